@@ -1,0 +1,22 @@
+#include "app/InitializerList.h"
+
+#include "app/Menu.h"
+#include "app/Ostrel.h"
+#include "toolkit/MBSPlugin.h"
+
+const std::vector<Initializer>& ProgramInitializers() {
+  static const std::vector<Initializer> initializers = {
+      {"Menu._implicitInstance.__Init", &MenuImplicitInstanceInit},
+      {"Menu.Menu.__ctblinit", &Menu::ctblinit},
+      {"Ostrel.__ctblinit", &Ostrel::ctblinit},
+  };
+  return initializers;
+}
+
+std::vector<Initializer> InitializerList() {
+  std::vector<Initializer> all = FrameworkInitializers();
+  for (const auto* part : {&PluginInitializers(), &ProgramInitializers()}) {
+    all.insert(all.end(), part->begin(), part->end());
+  }
+  return all;
+}

@@ -1,0 +1,5 @@
+#include "app/Ostrel.h"
+
+void Ostrel::Event_Open() {}
+
+void Ostrel::Event_Close() {}

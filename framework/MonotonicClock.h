@@ -1,0 +1,15 @@
+#pragma once
+
+#include <chrono>
+
+#include "framework/Clock.h"
+
+// The program's clock: monotonic, unaffected by changes of the wall time.
+class MonotonicClock : public Clock {
+ public:
+  int64_t NowMs() const override {
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+  }
+  bool IsReal() const override { return true; }
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Application.h"
+#include "framework/ClassInfo.h"
+#include "framework/Clock.h"
+#include "framework/EventLoop.h"
+#include "framework/Ref.h"
+#include "framework/Screen.h"
+
+// One entry of the initialiser list: a class registration or a module
+// initialiser, run in order before the start-up driver.
+struct Initializer {
+  std::string name;
+  void (*run)();
+};
+
+// The exception-handling callback: calls the function with its argument and
+// gives back the RuntimeException it raised, or null.
+using ExceptionHelper = std::exception_ptr (*)(void (*function)(void*), void* argument);
+
+// --- process start and end ---
+void RuntimeInit(int argc, char** argv, char** envp, std::vector<Initializer> initializers);
+void RuntimePerformInitializers();
+void RuntimeSetExceptionHelper(ExceptionHelper helper);
+ExceptionHelper RuntimeExceptionHelper();
+std::exception_ptr CallFunctionWithExceptionHandling(void (*function)(void*), void* argument);
+void RuntimeInitExternalClasses();
+// The framework's own entries of the initialiser list, which come first.
+const std::vector<Initializer>& FrameworkInitializers();
+// The registered class of that name; raises RuntimeException when there is none.
+const ClassInfo& RuntimeLookupClass(const std::string& name);
+// A plugin's entry point, recorded by the plugin's initialiser and called
+// when the plugins are bound.
+void RuntimeRegisterPlugin(const std::string& name, void (*entry)());
+void InitPluginEntrypoints();
+bool PluginsBound();
+Ref<Object> RuntimeNewObject(const ClassInfo& info);
+void RuntimeRegisterAppObject(Ref<Application> app);
+Ref<Application> GetAppObject();
+void RunFrameworkInitialization(void (*lateStartup)());
+void RuntimeRun();
+void UnhandledException(std::exception_ptr exception);
+void RuntimeAddFinalizer(std::function<void()> finalizer);
+void RuntimePerformFinalizers();
+int RuntimeExit();
+const std::vector<std::string>& RuntimeArguments();
+
+// --- during the run ---
+// Asks the application to end with the exit code and unwinds the caller
+// (raises EndException), so nothing after the call runs.
+[[noreturn]] void Quit(int exitCode = 0);
+// Asks the application to end without unwinding (signals, the loop itself).
+void RuntimeRequestQuit(int exitCode);
+// Runs a handler as an event: an exception that leaves it is handled here.
+void RuntimeDeliverEvent(const std::function<void()>& handler);
+EventLoop& RuntimeEventLoop();
+Screen& RuntimeScreen();
+
+// --- how the runtime is put together ---
+// Replaces the clock (tests use a manual one); takes effect for a loop not
+// yet made.
+void RuntimeUseClock(std::shared_ptr<Clock> clock);
+// Installs the screen now (tests use headless ones).
+void RuntimeInstallScreen(std::unique_ptr<Screen> screen);
+// Chooses the screen when the runtime starts, unless one is installed.
+void RuntimeSetScreenFactory(ScreenFactory factory);
+// Forgets everything of a run, so a test can start another in the same process.
+void RuntimeReset();

@@ -1,0 +1,3 @@
+#include "app/AppMain.h"
+
+int main(int argc, char** argv, char** envp) { return AppMain(argc, argv, envp); }

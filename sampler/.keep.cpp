@@ -1,0 +1,1 @@
+// Placeholder so the sampler library has a translation unit until its first class lands.
