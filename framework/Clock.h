@@ -13,4 +13,6 @@ class Clock {
   // a test moves by hand).
   virtual bool IsReal() const = 0;
   virtual void Attach(EventLoop* /*loop*/) {}
+  // Blocks the caller for the time given, delivering nothing meanwhile.
+  virtual void Sleep(int64_t ms) = 0;
 };

@@ -14,6 +14,8 @@ class ManualClock : public Clock {
 
   void advance(int64_t ms);
   void jump(int64_t ms) { now_ += ms; }
+  // A blocking wait on this clock is a jump: the loop is held up meanwhile.
+  void Sleep(int64_t ms) override { jump(ms); }
 
  private:
   int64_t now_ = 0;

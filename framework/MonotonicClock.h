@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <thread>
 
 #include "framework/Clock.h"
 
@@ -12,4 +13,5 @@ class MonotonicClock : public Clock {
     return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
   }
   bool IsReal() const override { return true; }
+  void Sleep(int64_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 };

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 // Base of every framework object that the class registry knows by name.
-class Object {
+// Objects live in counted references; one can hand out a reference to itself.
+class Object : public std::enable_shared_from_this<Object> {
  public:
   virtual ~Object() = default;
   virtual std::string ClassName() const { return "Object"; }

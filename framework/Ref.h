@@ -48,6 +48,12 @@ class Ref {
   std::shared_ptr<T> object_;
 };
 
+// A counted reference to an object that already lives in one.
+template <class T>
+Ref<T> RefTo(T& object) {
+  return Ref<T>(std::static_pointer_cast<T>(object.shared_from_this()));
+}
+
 template <class T, class... Args>
 Ref<T> NewObject(Args&&... args) {
   return Ref<T>(std::make_shared<T>(std::forward<Args>(args)...));

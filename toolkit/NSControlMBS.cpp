@@ -1,0 +1,5 @@
+#include "toolkit/NSControlMBS.h"
+
+void NSControlMBS::RaiseAction() {
+  if (IsEventImplemented("Action")) Event_Action();
+}

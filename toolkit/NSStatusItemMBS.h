@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "framework/Object.h"
+#include "framework/Ref.h"
+#include "toolkit/NSMenuMBS.h"
+
+// An item of the status bar: a title, a highlight mode and a drop-down menu.
+// A new object is not in the status bar until CreateMenu puts it there.
+class NSStatusItemMBS : public Object {
+ public:
+  // Puts the item into the status bar; true when it is there.
+  bool CreateMenu();
+  // Takes the item out of the status bar.
+  void Close();
+
+  const std::string& Title() const { return title_; }
+  void Title(const std::string& title);
+
+  bool HighlightMode() const { return highlightMode_; }
+  void HighlightMode(bool highlight) { highlightMode_ = highlight; }
+
+  const Ref<NSMenuMBS>& menu() const { return menu_; }
+  void menu(Ref<NSMenuMBS> menu) { menu_ = std::move(menu); }
+
+  std::string ClassName() const override { return "NSStatusItemMBS"; }
+
+ private:
+  std::string title_;
+  bool highlightMode_ = false;
+  Ref<NSMenuMBS> menu_;
+};
