@@ -162,12 +162,24 @@ void RunFrameworkInitialization(void (*lateStartup)()) {
   if (lateStartup != nullptr) lateStartup();
 }
 
-void RuntimeRun() {
-  EventLoop& loop = RuntimeEventLoop();
+void RuntimeDeliverOpen() {
   Ref<Application> app = State().app;
-  if (app && app->IsEventImplemented("Open")) loop.Deliver([&app] { app->Event_Open(); });
+  if (app && app->IsEventImplemented("Open"))
+    RuntimeEventLoop().Deliver([&app] { app->Event_Open(); });
+}
+
+void RuntimeDeliverClose() {
+  Ref<Application> app = State().app;
+  if (app && app->IsEventImplemented("Close"))
+    RuntimeEventLoop().Deliver([&app] { app->Event_Close(); });
+}
+
+void RuntimeRun() {
+  RuntimeDeliverOpen();
+  EventLoop& loop = RuntimeEventLoop();
   if (!loop.QuitRequested()) loop.Run();
-  if (app && app->IsEventImplemented("Close")) loop.Deliver([&app] { app->Event_Close(); });
+  // The loop has ended: no timer fires from here on, so Close never races a tick.
+  RuntimeDeliverClose();
 }
 
 void UnhandledException(std::exception_ptr exception) {

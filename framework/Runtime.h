@@ -44,7 +44,11 @@ Ref<Object> RuntimeNewObject(const ClassInfo& info);
 void RuntimeRegisterAppObject(Ref<Application> app);
 Ref<Application> GetAppObject();
 void RunFrameworkInitialization(void (*lateStartup)());
+// Delivers Open, runs the loop until the application quits, then delivers Close.
 void RuntimeRun();
+// The two ends of a run on their own, for tests that drive the loop themselves.
+void RuntimeDeliverOpen();
+void RuntimeDeliverClose();
 void UnhandledException(std::exception_ptr exception);
 void RuntimeAddFinalizer(std::function<void()> finalizer);
 void RuntimePerformFinalizers();
