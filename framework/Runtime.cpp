@@ -1,5 +1,6 @@
 #include "framework/Runtime.h"
 
+#include <thread>
 #include <utility>
 
 #include "framework/ClassRegistry.h"
@@ -10,6 +11,9 @@
 #include "framework/StandardErrorScreen.h"
 
 namespace {
+
+// Static initialisation runs on the thread that goes on to run main.
+const std::thread::id mainThread = std::this_thread::get_id();
 
 struct Plugin {
   std::string name;
@@ -223,6 +227,13 @@ void Quit(int exitCode) {
   RuntimeRequestQuit(exitCode);
   throw EndException(exitCode);
 }
+
+void RuntimeAddEventHandler(const Ref<Object>& object, const std::string& eventName,
+                            EventHandler handler) {
+  object->AddEventHandler(eventName, std::move(handler));
+}
+
+bool RuntimeOnMainThread() { return std::this_thread::get_id() == mainThread; }
 
 void RuntimeDeliverEvent(const std::function<void()>& handler) {
   try {
