@@ -9,6 +9,9 @@
 #include "framework/RuntimeException.h"
 #include "framework/SignalWatcher.h"
 #include "framework/StandardErrorScreen.h"
+#include "framework/Timer.h"
+#include "framework/Window.h"
+#include "framework/WindowList.h"
 
 namespace {
 
@@ -100,6 +103,26 @@ const std::vector<Initializer>& FrameworkInitializers() {
        [] {
          ClassRegistry::Shared().Register(
              {"MenuBar", "MenuItem", {}, [] { return Ref<Object>(NewObject<MenuBar>()); }, {}});
+       }},
+      {"Window.__ctblinit",
+       [] {
+         ClassRegistry::Shared().Register({"Window",
+                                           "Object",
+                                           {},
+                                           [] { return Ref<Object>(NewObject<Window>()); },
+                                           Window::Properties()});
+       }},
+      {"Control.__ctblinit",
+       [] {
+         ClassRegistry::Shared().Register({"Control", "Object", {}, nullptr, {}});
+       }},
+      {"Timer.__ctblinit",
+       [] {
+         ClassRegistry::Shared().Register({"Timer",
+                                           "Control",
+                                           {},
+                                           [] { return Ref<Object>(NewObject<Timer>()); },
+                                           Timer::Properties()});
        }},
   };
   return initializers;
@@ -209,6 +232,7 @@ void RuntimePerformFinalizers() {
   state.screenOpen = false;
   if (state.loop && state.signals) state.loop->RemoveInput(state.signals->Fd());
   state.signals.reset();
+  WindowList::Shared().Clear();
   state.app = nullptr;
 }
 
@@ -260,6 +284,8 @@ void RuntimeSetScreenFactory(ScreenFactory factory) { Factory() = std::move(fact
 void RuntimeReset() {
   RuntimeState& state = State();
   if (state.screen && state.screenOpen) state.screen->Close();
+  // The windows go first: their timers leave the loop that is about to go.
+  WindowList::Shared().Clear();
   state = RuntimeState{};
   ClassRegistry::Shared().Clear();
 }
