@@ -152,6 +152,23 @@ TEST_F(Window1Test, DesignRecordsCutShortRaise) {
   }
 }
 
+// Without the framework's Window class the window's record names properties
+// that no class declares: construction fails after the timer was made and
+// started, the accessor gives nothing, and no timer is left on the loop.
+TEST_F(Window1Test, FailedConstructionLeavesNoWindowAndNoTimer) {
+  RuntimeReset();
+  RuntimeUseClock(clock);
+  for (const Initializer& initializer : FrameworkInitializers()) {
+    if (initializer.name != "Window.__ctblinit") initializer.run();
+  }
+  for (const Initializer& initializer : ProgramInitializers()) initializer.run();
+  EXPECT_THROW(Window1(), RuntimeException);
+  EXPECT_EQ(WindowList::Shared().Count(), 0);
+  EXPECT_FALSE(RuntimeEventLoop().NextDeadline().has_value());
+  for (const Initializer& initializer : FrameworkInitializers()) initializer.run();
+  EXPECT_TRUE(Window1()->Timer1()->Enabled());
+}
+
 TEST_F(Window1Test, InitialiserListRegistersTheSamplerBetweenMenuAndApplication) {
   std::vector<std::string> names;
   for (const Initializer& initializer : ProgramInitializers()) names.push_back(initializer.name);
