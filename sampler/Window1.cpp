@@ -28,8 +28,7 @@ void Window1::CreateControls0() {
   AddControl("Timer1", timer);
   SetProperties(*ControlByName("Timer1").As<Timer>(), Timer1DesignRecord());
   // The window owns the timer, so the handler must not own the window.
-  std::weak_ptr<class Window1> window =
-      std::static_pointer_cast<class Window1>(RefTo(*this).Shared());
+  std::weak_ptr<class Window1> window = RefTo(*this).Shared();
   RuntimeAddEventHandler(ControlByName("Timer1").As<Timer>(), "Action",
                          [window](const Ref<Object>& sender) {
                            if (auto host = window.lock()) host->Timer1_Action(sender.As<Timer>());
