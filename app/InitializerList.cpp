@@ -2,6 +2,7 @@
 
 #include "app/Menu.h"
 #include "app/Ostrel.h"
+#include "app/Pref.h"
 #include "toolkit/MBSPlugin.h"
 
 const std::vector<Initializer>& ProgramInitializers() {
@@ -9,6 +10,7 @@ const std::vector<Initializer>& ProgramInitializers() {
       {"Menu._implicitInstance.__Init", &MenuImplicitInstanceInit},
       {"Menu.Menu.__ctblinit", &Menu::ctblinit},
       {"Ostrel.__ctblinit", &Ostrel::ctblinit},
+      {"Pref.Settings.__Init", &Pref::SettingsInit},
   };
   return initializers;
 }
