@@ -2,6 +2,7 @@
 
 #include "app/Menu.h"
 #include "app/Ostrel.h"
+#include "app/Pref.h"
 #include "sampler/Window1.h"
 #include "sampler/wrapper_Timer1.h"
 #include "toolkit/MBSPlugin.h"
@@ -13,6 +14,7 @@ const std::vector<Initializer>& ProgramInitializers() {
       {"Window1._wrapper_Timer1.__ctblinit", &wrapper_Timer1::ctblinit},
       {"Window1.Window1.__ctblinit", &Window1::ctblinit},
       {"Ostrel.__ctblinit", &Ostrel::ctblinit},
+      {"Pref.Settings.__Init", &Pref::SettingsInit},
   };
   return initializers;
 }
