@@ -60,6 +60,9 @@ bool EncoderBusy(const Dictionary& statistics) {
          ReadInteger(statistics, kEncoderLowLatencyCommands) > 0;
 }
 
+// "Y" when busy, else "N".
+std::string Flag(bool busy) { return std::string(1, busy ? 'Y' : 'N'); }
+
 std::string StatusTitle(const Ostrel& app, const Dictionary& statistics) {
   std::string title = "Load ";
   title += VariantToString(statistics.Value(kLoad));
@@ -99,8 +102,8 @@ void TakeStatisticsReading(Ostrel& app, ReadingMode mode) {
   } else {
     RaiseMaxima(app);
   }
-  app.Enc_load = EncoderBusy(*statistics) ? "Y" : "N";
-  app.dec_load = ReadInteger(*statistics, kDecoderCommands) > 0 ? "Y" : "N";
+  app.Enc_load = Flag(EncoderBusy(*statistics));
+  app.dec_load = Flag(ReadInteger(*statistics, kDecoderCommands) > 0);
   Ref<NSStatusItemMBS> item = app.s;
   item->Title(StatusTitle(app, *statistics));
 }

@@ -20,9 +20,18 @@ struct EnvironmentCase {
   std::string expected;    // empty: from the password database
 };
 
+void PrintVariable(const char* name, const char* value, std::ostream* out) {
+  *out << name << ' ';
+  if (value) {
+    *out << '\'' << value << '\'';
+  } else {
+    *out << "unset";
+  }
+}
+
 void PrintTo(const EnvironmentCase& c, std::ostream* out) {
-  *out << "XDG_CONFIG_HOME " << (c.configHome ? "'" + std::string(c.configHome) + "'" : "unset")
-       << " HOME " << (c.home ? "'" + std::string(c.home) + "'" : "unset");
+  PrintVariable("XDG_CONFIG_HOME", c.configHome, out);
+  PrintVariable(" HOME", c.home, out);
 }
 
 class PreferencesFolderTest : public ::testing::TestWithParam<EnvironmentCase> {};
