@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "framework/Dictionary.h"
 #include "framework/Int64.h"
@@ -53,4 +54,21 @@ TEST(DictionaryTest, MissingKeyRaisesKeyNotFound) {
   EXPECT_THROW(dictionary.Value("b"), KeyNotFoundException);
   dictionary.Remove("a");
   EXPECT_EQ(dictionary.KeyCount(), 0);
+}
+
+TEST(DictionaryTest, AKeyIsItsTextHoweverItIsGiven) {
+  Dictionary dictionary;
+  dictionary.Value(Variant(int64_t{5}), "five");
+  dictionary.Value(std::string("Core Clock(MHz)"), int64_t{1340});
+  EXPECT_EQ(VariantToString(dictionary.Value("5")), "five");
+  EXPECT_EQ(VariantToInt64(dictionary.Value(Variant("Core Clock(MHz)"))), 1340);
+  dictionary.Value("5", "replaced");
+  dictionary.Value(Variant(true), "yes");
+  EXPECT_EQ(VariantToString(dictionary.Value(Variant(int64_t{5}))), "replaced");
+  EXPECT_TRUE(dictionary.HasKey("True"));
+  EXPECT_EQ(dictionary.KeyCount(), 3);
+  dictionary.Remove(Variant(int64_t{5}));
+  dictionary.Remove("absent");
+  EXPECT_FALSE(dictionary.HasKey("5"));
+  EXPECT_EQ(dictionary.KeyCount(), 2);
 }
