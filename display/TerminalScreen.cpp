@@ -19,7 +19,7 @@ void TerminalScreen::Open(EventLoop& loop) {
   terminal_->Start();
   open_ = true;
   loop_ = &loop;
-  for (int fd : terminal_->InputFds()) loop.AddInput(fd, [this] { OnInput(); });
+  for (int fd : terminal_->InputFds()) loop.AddInput(fd, [this] { ReadTerminal(); });
   StatusBar::Shared().SetObserver(this);
   Paint();
 }
@@ -69,7 +69,7 @@ void TerminalScreen::Refresh() {
 
 void TerminalScreen::ItemsChanged() { menu_.FollowModel(StatusBar::Shared().Items()); }
 
-void TerminalScreen::OnInput() {
+void TerminalScreen::ReadTerminal() {
   for (const InputEvent& event : terminal_->ReadInput()) {
     if (!open_ || RuntimeEventLoop().QuitRequested()) return;
     Handle(event);

@@ -34,8 +34,10 @@ class TerminalScreen : public Screen, public StatusBarObserver {
 
   const MenuState& Menu() const { return menu_.State(); }
 
+  // What the loop runs when the terminal has input: reads it all and acts on it.
+  void ReadTerminal();
+
  private:
-  void OnInput();
   void Handle(const InputEvent& event);
   void Carry(const MenuCommand& command);
   void Paint();
