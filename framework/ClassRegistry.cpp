@@ -28,6 +28,14 @@ bool ClassRegistry::InheritsFrom(const std::string& name, const std::string& anc
   return false;
 }
 
+const PropertyInfo* ClassRegistry::FindProperty(const std::string& className,
+                                                const std::string& propertyName) const {
+  for (const ClassInfo* info = Find(className); info != nullptr; info = Find(info->baseName)) {
+    if (const PropertyInfo* property = info->FindProperty(propertyName)) return property;
+  }
+  return nullptr;
+}
+
 bool RuntimeIsEventHandled(const Object& /*object*/, const std::string& className,
                            const std::string& eventName, bool ownClass) {
   const ClassRegistry& registry = ClassRegistry::Shared();

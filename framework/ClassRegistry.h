@@ -20,6 +20,10 @@ class ClassRegistry {
   bool IsRegistered(const std::string& name) const { return Find(name) != nullptr; }
   // The class and its bases, nearest first, stopping at an unknown base.
   bool InheritsFrom(const std::string& name, const std::string& ancestor) const;
+  // The property of that name in the class's table or its bases' tables,
+  // nearest first; null when none of them has it.
+  const PropertyInfo* FindProperty(const std::string& className,
+                                   const std::string& propertyName) const;
   void Clear() { classes_.clear(); }
 
  private:

@@ -21,6 +21,10 @@ class EventLoop {
   EventLoop(const EventLoop&) = delete;
   EventLoop& operator=(const EventLoop&) = delete;
 
+  // Expires when the loop is destroyed, so an object that registered with
+  // it can tell whether its registration still stands.
+  std::weak_ptr<const void> Lifetime() const { return lifetime_; }
+
   Clock& GetClock() const { return *clock_; }
   int64_t NowMs() const { return clock_->NowMs(); }
 
@@ -73,6 +77,7 @@ class EventLoop {
   void WaitForWork();
 
   std::shared_ptr<Clock> clock_;
+  std::shared_ptr<const void> lifetime_ = std::make_shared<char>(0);
   std::map<TimerId, TimerEntry> timers_;
   std::vector<Input> inputs_;
   TimerId nextTimerId_ = 1;

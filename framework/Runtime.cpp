@@ -1,5 +1,6 @@
 #include "framework/Runtime.h"
 
+#include <thread>
 #include <utility>
 
 #include "framework/ClassRegistry.h"
@@ -8,8 +9,14 @@
 #include "framework/RuntimeException.h"
 #include "framework/SignalWatcher.h"
 #include "framework/StandardErrorScreen.h"
+#include "framework/Timer.h"
+#include "framework/Window.h"
+#include "framework/WindowList.h"
 
 namespace {
+
+// Static initialisation runs on the thread that goes on to run main.
+const std::thread::id mainThread = std::this_thread::get_id();
 
 struct Plugin {
   std::string name;
@@ -97,6 +104,26 @@ const std::vector<Initializer>& FrameworkInitializers() {
          ClassRegistry::Shared().Register(
              {"MenuBar", "MenuItem", {}, [] { return Ref<Object>(NewObject<MenuBar>()); }, {}});
        }},
+      {"Window.__ctblinit",
+       [] {
+         ClassRegistry::Shared().Register({"Window",
+                                           "Object",
+                                           {},
+                                           [] { return Ref<Object>(NewObject<Window>()); },
+                                           Window::Properties()});
+       }},
+      {"Control.__ctblinit",
+       [] {
+         ClassRegistry::Shared().Register({"Control", "Object", {}, nullptr, {}});
+       }},
+      {"Timer.__ctblinit",
+       [] {
+         ClassRegistry::Shared().Register({"Timer",
+                                           "Control",
+                                           {},
+                                           [] { return Ref<Object>(NewObject<Timer>()); },
+                                           Timer::Properties()});
+       }},
   };
   return initializers;
 }
@@ -167,12 +194,24 @@ void RunFrameworkInitialization(void (*lateStartup)()) {
   if (lateStartup != nullptr) lateStartup();
 }
 
-void RuntimeRun() {
-  EventLoop& loop = RuntimeEventLoop();
+void RuntimeDeliverOpen() {
   Ref<Application> app = State().app;
-  if (app && app->IsEventImplemented("Open")) loop.Deliver([&app] { app->Event_Open(); });
+  if (app && app->IsEventImplemented("Open"))
+    RuntimeEventLoop().Deliver([&app] { app->Event_Open(); });
+}
+
+void RuntimeDeliverClose() {
+  Ref<Application> app = State().app;
+  if (app && app->IsEventImplemented("Close"))
+    RuntimeEventLoop().Deliver([&app] { app->Event_Close(); });
+}
+
+void RuntimeRun() {
+  RuntimeDeliverOpen();
+  EventLoop& loop = RuntimeEventLoop();
   if (!loop.QuitRequested()) loop.Run();
-  if (app && app->IsEventImplemented("Close")) loop.Deliver([&app] { app->Event_Close(); });
+  // The loop has ended: no timer fires from here on, so Close never races a tick.
+  RuntimeDeliverClose();
 }
 
 void UnhandledException(std::exception_ptr exception) {
@@ -210,6 +249,7 @@ void RuntimePerformFinalizers() {
   state.screenOpen = false;
   if (state.loop && state.signals) state.loop->RemoveInput(state.signals->Fd());
   state.signals.reset();
+  WindowList::Shared().Clear();
   state.app = nullptr;
 }
 
@@ -228,6 +268,13 @@ void Quit(int exitCode) {
   RuntimeRequestQuit(exitCode);
   throw EndException(exitCode);
 }
+
+void RuntimeAddEventHandler(const Ref<Object>& object, const std::string& eventName,
+                            EventHandler handler) {
+  object->AddEventHandler(eventName, std::move(handler));
+}
+
+bool RuntimeOnMainThread() { return std::this_thread::get_id() == mainThread; }
 
 void RuntimeDeliverEvent(const std::function<void()>& handler) {
   try {
@@ -254,6 +301,8 @@ void RuntimeSetScreenFactory(ScreenFactory factory) { Factory() = std::move(fact
 void RuntimeReset() {
   RuntimeState& state = State();
   if (state.screen && state.screenOpen) state.screen->Close();
+  // The windows go first: their timers leave the loop that is about to go.
+  WindowList::Shared().Clear();
   state = RuntimeState{};
   ClassRegistry::Shared().Clear();
 }

@@ -44,7 +44,11 @@ Ref<Object> RuntimeNewObject(const ClassInfo& info);
 void RuntimeRegisterAppObject(Ref<Application> app);
 Ref<Application> GetAppObject();
 void RunFrameworkInitialization(void (*lateStartup)());
+// Delivers Open, runs the loop until the application quits, then delivers Close.
 void RuntimeRun();
+// The two ends of a run on their own, for tests that drive the loop themselves.
+void RuntimeDeliverOpen();
+void RuntimeDeliverClose();
 void UnhandledException(std::exception_ptr exception);
 void RuntimeAddFinalizer(std::function<void()> finalizer);
 void RuntimePerformFinalizers();
@@ -57,6 +61,13 @@ const std::vector<std::string>& RuntimeArguments();
 [[noreturn]] void Quit(int exitCode = 0);
 // Asks the application to end without unwinding (signals, the loop itself).
 void RuntimeRequestQuit(int exitCode);
+// Attaches the handler to the object's event: from then on every time the
+// object raises that event the handler runs, given the object.
+void RuntimeAddEventHandler(const Ref<Object>& object, const std::string& eventName,
+                            EventHandler handler);
+// Whether the caller runs on the main thread, the only one that may touch
+// windows and controls.
+bool RuntimeOnMainThread();
 // Runs a handler as an event: an exception that leaves it is handled here.
 void RuntimeDeliverEvent(const std::function<void()>& handler);
 EventLoop& RuntimeEventLoop();

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "framework/Int64.h"
+#include "framework/String.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ template <class... Visitors>
 struct Overloaded : Visitors... {
   using Visitors::operator()...;
 };
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 size_t SkipBlanks(const std::string& text) {
   size_t at = 0;
@@ -39,30 +42,6 @@ double TextToDouble(const std::string& text) {
   return error == std::errc() ? value : 0.0;
 }
 
-int64_t TextToInt64(const std::string& text) {
-  size_t start = SkipBlanks(text);
-  bool negative = start < text.size() && text[start] == '-';
-  if (start < text.size() && (text[start] == '+' || negative)) ++start;
-  uint64_t magnitude = 0;
-  bool overflow = false;
-  for (size_t at = start; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-    unsigned digit = static_cast<unsigned>(text[at] - '0');
-    if (magnitude > (std::numeric_limits<uint64_t>::max() - digit) / 10) {
-      overflow = true;
-      break;
-    }
-    magnitude = magnitude * 10 + digit;
-  }
-  constexpr uint64_t kMaxPositive = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
-  if (negative) {
-    if (overflow || magnitude > kMaxPositive + 1) return std::numeric_limits<int64_t>::min();
-    return magnitude == kMaxPositive + 1 ? std::numeric_limits<int64_t>::min()
-                                         : -static_cast<int64_t>(magnitude);
-  }
-  if (overflow || magnitude > kMaxPositive) return std::numeric_limits<int64_t>::max();
-  return static_cast<int64_t>(magnitude);
-}
-
 std::string DoubleToText(double value) {
   char buffer[64];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -76,7 +55,7 @@ int64_t VariantToInt64(const Variant& value) {
                                [](bool flag) -> int64_t { return flag ? 1 : 0; },
                                [](int64_t number) { return number; },
                                [](double number) { return Saturate(number); },
-                               [](const std::string& text) { return TextToInt64(text); }},
+                               [](const std::string& text) { return StringToInteger(text); }},
                     value.Value());
 }
 

@@ -24,7 +24,7 @@ class NSMenuItemMBS : public Object {
   bool isSeparatorItem() const { return separator_; }
 
   const std::string& Title() const { return title_; }
-  void Title(const std::string& title) { title_ = title; }
+  virtual void Title(const std::string& title) { title_ = title; }
   const std::string& keyEquivalent() const { return keyEquivalent_; }
 
   const Ref<NSViewMBS>& view() const { return view_; }

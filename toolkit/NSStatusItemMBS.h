@@ -16,7 +16,7 @@ class NSStatusItemMBS : public Object {
   void Close();
 
   const std::string& Title() const { return title_; }
-  void Title(const std::string& title);
+  virtual void Title(const std::string& title);
 
   bool HighlightMode() const { return highlightMode_; }
   void HighlightMode(bool highlight) { highlightMode_ = highlight; }

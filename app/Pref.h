@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// Keeps the refresh interval between runs: the interval text, and the
+// one-line file in the user's preferences folder that holds it.
+namespace Pref {
+
+// The interval text: as the program writes it, the slider's value in
+// milliseconds; after load whatever the file gave, unchecked.
+extern std::string Settings;
+
+// Replaces the file with the single line "Settings=" and the interval text.
+// A file that cannot be created is passed over; an error while writing
+// raises IOException and leaves the earlier file as it was.
+void save();
+// Sets the interval text from the last "Settings" line of the file; leaves it
+// as it is when there is no file or no such line. A read error raises
+// IOException, after the lines before it have had their effect.
+void load();
+// Initialiser of the interval text: it starts empty.
+void SettingsInit();
+
+}  // namespace Pref

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "framework/Object.h"
+#include "framework/Ref.h"
+
+// Writes a text file that replaces another one whole. The lines go to a new
+// temporary file beside the target, and releasing the stream renames that
+// over the target, so the target holds either its old content or the new one
+// complete, never a part of it, whatever fails or stops the program meanwhile.
+class TextOutputStream : public Object {
+ public:
+  // A stream that will replace the file at target, its new file given the
+  // permission bits mode; Nil when no temporary file can be made beside it.
+  static Ref<TextOutputStream> Replacing(const std::string& target, mode_t mode);
+
+  // Takes over the open temporary file; Replacing makes the streams.
+  TextOutputStream(int fd, std::string temporaryPath, std::string targetPath);
+  // Puts the new file in place when every write went through; otherwise, or
+  // when that fails, removes the temporary file and leaves the target as it
+  // was. Never raises.
+  ~TextOutputStream() override;
+  TextOutputStream(const TextOutputStream&) = delete;
+  TextOutputStream& operator=(const TextOutputStream&) = delete;
+
+  // What WriteLine puts after each line.
+  std::string Delimiter = "\n";
+
+  // Writes the text and the delimiter through to the disk at once, so that a
+  // full disk or an exceeded quota shows here. Raises IOException when the
+  // system reports an error; the stream is then spent: its temporary file is
+  // gone, the target stays as it was, and every later WriteLine raises too.
+  void WriteLine(const std::string& text);
+
+  std::string ClassName() const override { return "TextOutputStream"; }
+
+ private:
+  bool WriteAll(const std::string& data);
+  void Discard() noexcept;
+  [[noreturn]] void Fail(int error);
+
+  int fd_;
+  std::string temporaryPath_;
+  std::string targetPath_;
+};

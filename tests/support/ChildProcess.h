@@ -1,0 +1,28 @@
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+
+// Runs the body in a forked child and gives its exit code, or -1 when the
+// child did not exit normally. For limits a test must not set on itself.
+inline int ExitCodeInChild(const std::function<int()>& body) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Caps the size of every file this process writes, so that a write past the
+// cap fails the way a full disk does (EFBIG instead of the default signal).
+inline void LimitFileSizeTo(rlim_t bytes) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
