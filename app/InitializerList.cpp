@@ -1,6 +1,8 @@
 #include "app/InitializerList.h"
 
 #include "app/Menu.h"
+#include "app/MyCocoamenuitem.h"
+#include "app/MyNSSliderMBS.h"
 #include "app/Ostrel.h"
 #include "app/Pref.h"
 #include "sampler/Window1.h"
@@ -14,6 +16,8 @@ const std::vector<Initializer>& ProgramInitializers() {
       {"Window1._wrapper_Timer1.__ctblinit", &wrapper_Timer1::ctblinit},
       {"Window1.Window1.__ctblinit", &Window1::ctblinit},
       {"Ostrel.__ctblinit", &Ostrel::ctblinit},
+      {"MyCocoamenuitem.__ctblinit", &MyCocoamenuitem::ctblinit},
+      {"MyNSSliderMBS.__ctblinit", &MyNSSliderMBS::ctblinit},
       {"Pref.Settings.__Init", &Pref::SettingsInit},
   };
   return initializers;

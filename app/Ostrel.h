@@ -46,4 +46,11 @@ class Ostrel : public Application {
   static const ClassInfo& Lookup();
 
   std::string ClassName() const override { return "Ostrel"; }
+
+ private:
+  // The steps of Open, in the order it takes them.
+  void BuildSliderView();
+  void RestoreInterval();
+  void CountGPUs();
+  void BuildMenu();
 };

@@ -8,7 +8,11 @@
 #include "app/Menu.h"
 #include "app/StartupDriver.h"
 #include "framework/ClassRegistry.h"
+#include "support/EnvironmentOverride.h"
+#include "support/FileHelpers.h"
 #include "support/RuntimeTest.h"
+#include "support/ScratchFolder.h"
+#include "toolkit/NSPopoverMBS.h"
 
 namespace {
 
@@ -127,7 +131,12 @@ TEST_F(StartupTest, FailureWhileBuildingTheMenuBarRegistersNothingAndRunsNoLoop)
   EXPECT_EQ(Menu()->Count(), 1);
 }
 
+// The chain with Open ending at its system check: the loop still runs, the
+// quit still delivers Close, and the exit status comes back from the entry.
 TEST_F(StartupTest, WholeChainRunsFromEntryToExitStatus) {
+  ScratchFolder config;
+  EnvironmentOverride configHome("XDG_CONFIG_HOME", config.Path().c_str());
+  NSPopoverMBS::SetAvailable(false);
   int idleRounds = 0;
   RuntimeEventLoop().SetIdle([&] {
     ++idleRounds;
@@ -136,8 +145,11 @@ TEST_F(StartupTest, WholeChainRunsFromEntryToExitStatus) {
   static char name[] = "ostrel";
   static char* argv[] = {name, nullptr};
   EXPECT_EQ(AppMain(1, argv, nullptr), 0);
+  NSPopoverMBS::SetAvailable(true);
   EXPECT_EQ(idleRounds, 1);
+  EXPECT_EQ(screen->messages, std::vector<std::string>{"Please update to Mac OS X 10.7 (Lion)"});
   EXPECT_EQ(screen->opened, 1);
   EXPECT_EQ(screen->closed, 1);
   EXPECT_TRUE(screen->reports.empty());
+  EXPECT_EQ(ReadFileBytes(config / "Save State with Preferences File.pref"), "Settings=\n");
 }
