@@ -31,6 +31,7 @@ if grep -v '^Load .*RPM$' "$WORK/out"; then fail "standard output holds more tha
 
 # The reader takes one line and goes; the next title finds no reader.
 rm "$PREF"
+set_fixture card0/device/gpu_busy_percent 37
 set +o pipefail
 timeout 15 "$OSTREL" </dev/null 2>"$WORK/err" | head -n 1 >"$WORK/first"
 statuses=("${PIPESTATUS[@]}")
