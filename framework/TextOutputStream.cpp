@@ -29,9 +29,9 @@ std::string NamePartOf(const std::string& path) {
 
 // A rename is only durable once the folder that holds the name is on disk.
 void SyncFolderOf(const std::string& path) {
-  std::string folder = FolderPartOf(path);
-  if (folder.empty()) folder = ".";
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string folder = FolderPartOf(path);
+  const char* name = folder.empty() ? "." : folder.c_str();
+  const int fd = open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);

@@ -4,6 +4,8 @@
 
 #include "framework/ClassRegistry.h"
 #include "framework/RuntimeException.h"
+#include "toolkit/AmdgpuRegistry.h"
+#include "toolkit/IORegistryMBS.h"
 #include "toolkit/StatusBar.h"
 
 namespace {
@@ -37,6 +39,10 @@ const std::vector<Initializer>& PluginInitializers() {
 
 void MBSPluginEntry() {
   RegisterWrapperClasses();
+  // The system's GPUs, unless a test has put its own registry in place.
+  if (!IORegistryMBS::HasRegistry()) {
+    IORegistryMBS::InstallRegistry(std::make_shared<AmdgpuRegistry>("/sys", "/proc"));
+  }
   bound = true;
 }
 
