@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "display/Utf8.h"
+#include "display/CodePoints.h"
 
 Canvas::Canvas(int width, int height)
     : width_(std::max(width, 0)),

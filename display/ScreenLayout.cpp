@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/Utf8.h"
+#include "display/CodePoints.h"
 
 namespace {
 

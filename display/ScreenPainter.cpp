@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "display/CodePoints.h"
 #include "display/SliderGeometry.h"
-#include "display/Utf8.h"
 #include "toolkit/NSSliderMBS.h"
 #include "toolkit/NSTextMBS.h"
 

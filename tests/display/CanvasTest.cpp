@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "display/Canvas.h"
-#include "display/Utf8.h"
+#include "display/CodePoints.h"
 
 TEST(CanvasTest, WritingOutsideTheScreenIsCutOff) {
   Canvas canvas(4, 2);
@@ -21,7 +21,7 @@ TEST(CanvasTest, ControlCharactersAreShownAsMarks) {
   EXPECT_EQ(canvas.RowText(0), "a?b?");
 }
 
-TEST(Utf8Test, DecodesCharactersAndReplacesMalformedBytes) {
+TEST(CodePointsTest, DecodesCharactersAndReplacesMalformedBytes) {
   EXPECT_EQ(DecodeUtf8("Can\xc2\xb4t"), U"Can\u00b4t");
   EXPECT_EQ(DecodeUtf8("\xe2\x94\x80\xf0\x9f\x98\x80"), U"\u2500\U0001F600");
   EXPECT_EQ(DecodeUtf8("a\xff"

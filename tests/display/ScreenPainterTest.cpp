@@ -3,8 +3,8 @@
 #include <string>
 
 #include "StatusMenuModel.h"
+#include "display/CodePoints.h"
 #include "display/ScreenPainter.h"
-#include "display/Utf8.h"
 
 namespace {
 
