@@ -14,6 +14,7 @@ readonly NO_GPU_MESSAGE=$'Can\u00b4t get the AMD PerformanceStatistics for that 
 readonly PREF_NAME='Save State with Preferences File.pref'
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset TMUX  # the tests' own tmux servers, also when run from inside tmux
 
 fail() {
   echo "FAIL: $*" >&2
@@ -135,7 +136,13 @@ PANE
 
 tmux_cmd() { tmux -S "$TMUX_SOCKET" "$@"; }
 screen_text() { tmux_cmd capture-pane -p -t e2e; }
-screen_shows() { screen_text | grep -qF -- "$1"; }
+# The screen is taken whole before it is searched: a reader that stops early
+# would make capture-pane fail under pipefail.
+screen_shows() {
+  local text
+  text=$(screen_text)
+  grep -qF -- "$1" <<<"$text"
+}
 keys() { tmux_cmd send-keys -t e2e "$@"; }
 
 wait_for_screen() {
@@ -146,7 +153,12 @@ wait_for_screen() {
 }
 
 # The top line without the blanks before the status item.
-top_line() { screen_text | head -n 1 | sed 's/^ *//'; }
+top_line() {
+  local text
+  text=$(screen_text)
+  text=${text%%$'\n'*}
+  echo "${text#"${text%%[! ]*}"}"
+}
 
 program_pid() {
   local shell
