@@ -174,6 +174,11 @@ Screen& RuntimeScreen() {
   return *state.screen;
 }
 
+int RuntimeSignalFd() {
+  const RuntimeState& state = State();
+  return state.signals ? state.signals->Fd() : -1;
+}
+
 void RunFrameworkInitialization(void (*lateStartup)()) {
   RuntimeState& state = State();
   EventLoop& loop = RuntimeEventLoop();

@@ -72,6 +72,10 @@ bool RuntimeOnMainThread();
 void RuntimeDeliverEvent(const std::function<void()>& handler);
 EventLoop& RuntimeEventLoop();
 Screen& RuntimeScreen();
+// The read end of the pipe on which SIGINT, SIGTERM and SIGHUP arrive, or -1
+// before the framework is initialised. A screen that waits on its own (a
+// modal message box) watches it too, so a signal still ends the program.
+int RuntimeSignalFd();
 
 // --- how the runtime is put together ---
 // Replaces the clock (tests use a manual one); takes effect for a loop not

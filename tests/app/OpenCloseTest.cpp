@@ -252,6 +252,20 @@ TEST_F(OpenCloseTest, CloseAfterACompleteOpenSavesAndTakesTheItemOut) {
   EXPECT_TRUE(SamplingTimer()->Enabled());
 }
 
+// Close leaves the timer enabled, so it must never meet the dropped status
+// item: Close comes only once the loop has quit, and a quitting loop fires
+// no timer.
+TEST_F(OpenCloseTest, NoTickReachesTheDroppedStatusItemAfterQuitAndClose) {
+  Start();
+  StatusBar::Shared().Choose(App()->QuitMenu);
+  Finish();
+  ASSERT_TRUE(App()->s.IsNil());
+  EXPECT_TRUE(SamplingTimer()->Enabled());
+  EXPECT_EQ(TicksDuring(10000), 0u);
+  EXPECT_TRUE(screen->reports.empty());
+  EXPECT_EQ(RuntimeExit(), 0);
+}
+
 TEST_F(OpenCloseTest, FailedSystemCheckShowsItsMessageAndBuildsNothing) {
   NSPopoverMBS::SetAvailable(false);
   Start();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -91,4 +93,16 @@ TEST_F(ApplicationRunTest, FinalizersRunInReverseOrderAndCloseTheScreen) {
   EXPECT_EQ(log, (std::vector<std::string>{"second", "first"}));
   EXPECT_EQ(screen->closed, 1);
   EXPECT_TRUE(GetAppObject().IsNil());
+}
+
+TEST_F(ApplicationRunTest, SignalPipeIsOfferedWhileTheFrameworkRuns) {
+  EXPECT_EQ(RuntimeSignalFd(), -1);
+  StartApp();
+  int fd = RuntimeSignalFd();
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(raise(SIGTERM), 0);
+  pollfd ready = {fd, POLLIN, 0};
+  EXPECT_EQ(poll(&ready, 1, 0), 1);
+  RuntimePerformFinalizers();
+  EXPECT_EQ(RuntimeSignalFd(), -1);
 }
