@@ -199,6 +199,12 @@ bool AmdgpuDevice::ReadLabel(const char* name, std::string& label) {
   return read.Ok() || read.error == ENOENT;
 }
 
+void AmdgpuDevice::AdoptHwmon(FileDescriptor hwmon) {
+  hwmon_ = std::move(hwmon);
+  clockLabelsResolved_ = false;
+  temperatureResolved_ = false;
+}
+
 void AmdgpuDevice::TakeHistory(AmdgpuDevice& earlier) {
   lastTemperatureC_ = earlier.lastTemperatureC_;
   lastVramUsedBytes_ = earlier.lastVramUsedBytes_;

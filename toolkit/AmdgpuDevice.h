@@ -61,6 +61,13 @@ class AmdgpuDevice {
   // Continues the history of the same GPU as found by an earlier enumeration.
   void TakeHistory(AmdgpuDevice& earlier);
 
+  // The hwmon folder, for a device found without one: the driver registers
+  // it after the card (a program started while the driver binds), or
+  // registers it anew after it went away.
+  bool HasHwmon() const { return hwmon_.IsOpen(); }
+  int DeviceFolder() const { return device_.Get(); }
+  void AdoptHwmon(FileDescriptor hwmon);
+
  private:
   enum FileId {
     kRuntimeStatus,

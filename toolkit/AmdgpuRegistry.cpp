@@ -77,6 +77,10 @@ Ref<Dictionary> AmdgpuRegistry::PerformanceStatistics(int64_t index) {
   if (power == AmdgpuDevice::Power::Suspended) {
     readings = gpu->ReadSuspended();
   } else {
+    if (!gpu->HasHwmon()) {
+      FileDescriptor hwmon;
+      if (FindHwmon(gpu->DeviceFolder(), hwmon)) gpu->AdoptHwmon(std::move(hwmon));
+    }
     clients_.Refresh();
     readings = gpu->ReadActive(clients_);
   }

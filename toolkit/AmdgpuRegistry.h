@@ -36,7 +36,8 @@
 // folders held open, so a query costs little more than reading its files. It
 // is looked at again when a query asks for an index it does not have (so a
 // GPU that has appeared is found) and when a GPU's files have disappeared (so
-// a GPU that is gone answers Nil). A GPU keeps its history (last temperature,
+// a GPU that is gone answers Nil); a GPU awake without an amdgpu hwmon folder
+// looks for one again at each query. A GPU keeps its history (last temperature,
 // engine baselines) across enumerations by its PCI address.
 class AmdgpuRegistry : public DeviceRegistry {
  public:

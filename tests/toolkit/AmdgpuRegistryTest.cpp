@@ -498,6 +498,32 @@ TEST_F(AmdgpuRegistryTest, ARenumberedHwmonFolderIsFoundAgain) {
   EXPECT_EQ(Value(statistics, kFan), 999);
 }
 
+// Started while the driver was binding: the card is there before its hwmon
+// folder. Later, the folder goes for a while and comes back renumbered.
+TEST_F(AmdgpuRegistryTest, AHwmonFolderThatComesAfterTheCardIsFound) {
+  std::string device = fixture.AddCompleteAmdGpu(0, kSlotA);
+  fixture.Remove(device + "/hwmon");
+  EXPECT_EQ(Value(0, kTemperature), 0);
+  EXPECT_EQ(Value(0, kCoreClock), 1000) << "the power-play table's level";
+  EXPECT_EQ(Value(0, kFan), 0);
+  std::string hwmon = fixture.AddHwmon(0, 2);
+  fixture.Write(hwmon + "/freq1_label", "sclk\n");
+  fixture.Write(hwmon + "/freq1_input", "1900000000\n");
+  fixture.Write(hwmon + "/temp1_input", "58000\n");
+  fixture.Write(hwmon + "/fan1_input", "1200\n");
+  Ref<Dictionary> statistics = Query(0);
+  EXPECT_EQ(Value(statistics, kTemperature), 58);
+  EXPECT_EQ(Value(statistics, kCoreClock), 1900);
+  EXPECT_EQ(Value(statistics, kFan), 1200);
+
+  fixture.Remove(device + "/hwmon");
+  EXPECT_EQ(Value(0, kTemperature), 58) << "the last reading";
+  EXPECT_EQ(Value(0, kFan), 0);
+  hwmon = fixture.AddHwmon(0, 5);
+  fixture.Write(hwmon + "/temp1_input", "63000\n");
+  EXPECT_EQ(Value(0, kTemperature), 63);
+}
+
 TEST_F(AmdgpuRegistryTest, ItsOwnFilesAreRewrittenWhileItRuns) {
   // Files replaced by rename, as tools and the fixture write them, are read anew.
   fixture.AddCompleteAmdGpu(0, kSlotA);
