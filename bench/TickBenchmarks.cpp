@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/StatisticsReading.h"
@@ -30,11 +32,12 @@ const TmpfsFolder& Scratch() {
 }
 
 // One complete amdgpu GPU (card0) and a /proc of `processes` processes
-// (pids 1000 on), two of which hold the GPU open. Built once per size and
-// kept for the whole run, as building a big /proc takes a while.
-const SysfsFixture& GpuFixture(int processes) {
-  static std::map<int, std::unique_ptr<SysfsFixture>> fixtures;
-  std::unique_ptr<SysfsFixture>& fixture = fixtures[processes];
+// (pids 1000 on) with `fds` open files each, two of which hold the GPU open.
+// Built once per shape and kept for the whole run, as building a big /proc
+// takes a while.
+const SysfsFixture& GpuFixture(int processes, int fds = 3) {
+  static std::map<std::pair<int, int>, std::unique_ptr<SysfsFixture>> fixtures;
+  std::unique_ptr<SysfsFixture>& fixture = fixtures[{processes, fds}];
   if (fixture) return *fixture;
   const char* before = std::getenv("TMPDIR");
   std::string restore = before ? before : "";
@@ -46,13 +49,21 @@ const SysfsFixture& GpuFixture(int processes) {
     ::unsetenv("TMPDIR");
   }
   fixture->AddCompleteAmdGpu(0, kSlot);
-  for (int i = 0; i < processes; ++i) fixture->AddProcess(1000 + i);
+  for (int i = 0; i < processes; ++i) {
+    fixture->AddProcess(1000 + i);
+    // Files that are no DRM device: only their links are looked at.
+    std::string folder = fixture->ProcRoot() + "/" + std::to_string(1000 + i) + "/fd/";
+    for (int fd = 3; fd < fds; ++fd) {
+      std::filesystem::create_symlink("anon_inode:[eventfd]", folder + std::to_string(fd));
+    }
+  }
   if (processes >= 2) {
     SysfsFixture::EngineTimes busy;
     busy.gfx = 5000000;
     busy.dec = 2000000;
-    fixture->AddDrmClient(1000 + processes / 3, 7, SysfsFixture::AmdgpuFdinfo(kSlot, 11, busy));
-    fixture->AddDrmClient(1000 + 2 * processes / 3, 9, SysfsFixture::AmdgpuFdinfo(kSlot, 12, busy));
+    fixture->AddDrmClient(1000 + processes / 3, fds, SysfsFixture::AmdgpuFdinfo(kSlot, 11, busy));
+    fixture->AddDrmClient(1000 + 2 * processes / 3, fds + 1,
+                          SysfsFixture::AmdgpuFdinfo(kSlot, 12, busy));
   }
   return *fixture;
 }
@@ -142,6 +153,21 @@ void BM_TickWithClients(benchmark::State& state) {
 }
 BENCHMARK(BM_TickWithClients)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// The same with processes that hold many files, as desktop programs do: a
+// tick's examinations read one link per open file.
+constexpr int kBusyProcessFds = 50;
+
+void BM_TickWithBusyProcesses(benchmark::State& state) {
+  const SysfsFixture& fixture = GpuFixture(static_cast<int>(state.range(0)), kBusyProcessFds);
+  std::unique_ptr<BenchProgram> program = StartProgram(state, fixture);
+  if (!program) return;
+  Ostrel& app = *program->Application();
+  for (int i = 0; i < kWarmUpTicks; ++i) TakeStatisticsReading(app, ReadingMode::Raise);
+  for (auto _ : state) TakeStatisticsReading(app, ReadingMode::Raise);
+  if (!program->Running()) state.SkipWithError("the program stopped");
+}
+BENCHMARK(BM_TickWithBusyProcesses)->Arg(300)->Unit(benchmark::kMicrosecond);
+
 // Prints, after the table, BM_Tick's time as a multiple of BM_BareReads'.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -163,11 +189,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (tick != nanoseconds_.end() && bare != nanoseconds_.end()) {
       std::printf("BM_Tick / BM_BareReads = %.2f (at most 1.5)\n", tick->second / bare->second);
     }
-    for (const char* clients : {"BM_TickWithClients/100", "BM_TickWithClients/1000"}) {
+    for (const char* clients :
+         {"BM_TickWithClients/100", "BM_TickWithClients/1000", "BM_TickWithBusyProcesses/300"}) {
       auto found = nanoseconds_.find(clients);
       if (found != nanoseconds_.end()) {
-        std::printf("%s: %.1f us per tick (%.3f of the 1 ms allowed at 1000)\n", clients,
-                    found->second / 1000.0, found->second / 1000000.0);
+        std::printf("%s: %.1f us per tick (%.2f of 1 ms)\n", clients, found->second / 1000.0,
+                    found->second / 1000000.0);
       }
     }
     std::printf("fixture trees in %s\n", Scratch().Note().c_str());
