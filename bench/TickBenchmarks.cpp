@@ -171,6 +171,9 @@ BENCHMARK(BM_TickWithBusyProcesses)->Arg(300)->Unit(benchmark::kMicrosecond);
 // Prints, after the table, BM_Tick's time as a multiple of BM_BareReads'.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // In colour only on a terminal, as the library's own reporter.
+  RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
