@@ -22,6 +22,10 @@
 # (peak RSS); the second under strace -f, which counts the system calls
 # between the first and the last line of the span: every poll that returns is
 # a wake-up.
+# The fixture (and the preferences folder) on tmpfs when there is one, as
+# sysfs is served from memory too: a disk file system adds its own costs
+# (access times) to every read.
+if [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ]; then export TMPDIR=/dev/shm; fi
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 program_arg=${1:-build/ostrel}
 span=${2:-30}
