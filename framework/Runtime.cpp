@@ -67,8 +67,6 @@ void RuntimePerformInitializers() {
 
 void RuntimeSetExceptionHelper(ExceptionHelper helper) { State().exceptionHelper = helper; }
 
-ExceptionHelper RuntimeExceptionHelper() { return State().exceptionHelper; }
-
 std::exception_ptr CallFunctionWithExceptionHandling(void (*function)(void*), void* argument) {
   try {
     function(argument);

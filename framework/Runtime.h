@@ -28,7 +28,6 @@ using ExceptionHelper = std::exception_ptr (*)(void (*function)(void*), void* ar
 void RuntimeInit(int argc, char** argv, char** envp, std::vector<Initializer> initializers);
 void RuntimePerformInitializers();
 void RuntimeSetExceptionHelper(ExceptionHelper helper);
-ExceptionHelper RuntimeExceptionHelper();
 std::exception_ptr CallFunctionWithExceptionHandling(void (*function)(void*), void* argument);
 void RuntimeInitExternalClasses();
 // The framework's own entries of the initialiser list, which come first.

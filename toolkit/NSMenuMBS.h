@@ -16,7 +16,6 @@ class NSMenuMBS : public Object {
 
   void addItem(Ref<NSMenuItemMBS> item) { items_.push_back(std::move(item)); }
   const std::vector<Ref<NSMenuItemMBS>>& items() const { return items_; }
-  int64_t numberOfItems() const { return static_cast<int64_t>(items_.size()); }
   const std::string& Title() const { return title_; }
 
   std::string ClassName() const override { return "NSMenuMBS"; }

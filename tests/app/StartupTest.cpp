@@ -60,6 +60,7 @@ TEST_F(StartupTest, EarlyStartupRegistersTheApplicationWithVersionAndMenuBar) {
   EXPECT_EQ(app->MenuBar, Menu());
   EXPECT_TRUE(Application::SupportsHiDPI());
   EXPECT_TRUE(PluginsBound());
+  EXPECT_EQ(RuntimeArguments(), std::vector<std::string>{"ostrel"});
 }
 
 TEST_F(StartupTest, InitialiserListEndsWithTheProgramsEntriesInOrder) {
