@@ -142,14 +142,18 @@ BENCHMARK(BM_BareReads);
 // /proc, examines 16 processes in turn and reads the two clients' fdinfo.
 constexpr int kWarmUpTicks = 10;
 
-void BM_TickWithClients(benchmark::State& state) {
-  const SysfsFixture& fixture = GpuFixture(static_cast<int>(state.range(0)));
+// Ticks of the program on the fixture, timed once the warm-up is done.
+void TickAfterWarmUp(benchmark::State& state, const SysfsFixture& fixture) {
   std::unique_ptr<BenchProgram> program = StartProgram(state, fixture);
   if (!program) return;
   Ostrel& app = *program->Application();
   for (int i = 0; i < kWarmUpTicks; ++i) TakeStatisticsReading(app, ReadingMode::Raise);
   for (auto _ : state) TakeStatisticsReading(app, ReadingMode::Raise);
   if (!program->Running()) state.SkipWithError("the program stopped");
+}
+
+void BM_TickWithClients(benchmark::State& state) {
+  TickAfterWarmUp(state, GpuFixture(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_TickWithClients)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -158,13 +162,7 @@ BENCHMARK(BM_TickWithClients)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond
 constexpr int kBusyProcessFds = 50;
 
 void BM_TickWithBusyProcesses(benchmark::State& state) {
-  const SysfsFixture& fixture = GpuFixture(static_cast<int>(state.range(0)), kBusyProcessFds);
-  std::unique_ptr<BenchProgram> program = StartProgram(state, fixture);
-  if (!program) return;
-  Ostrel& app = *program->Application();
-  for (int i = 0; i < kWarmUpTicks; ++i) TakeStatisticsReading(app, ReadingMode::Raise);
-  for (auto _ : state) TakeStatisticsReading(app, ReadingMode::Raise);
-  if (!program->Running()) state.SkipWithError("the program stopped");
+  TickAfterWarmUp(state, GpuFixture(static_cast<int>(state.range(0)), kBusyProcessFds));
 }
 BENCHMARK(BM_TickWithBusyProcesses)->Arg(300)->Unit(benchmark::kMicrosecond);
 
