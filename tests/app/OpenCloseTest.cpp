@@ -195,6 +195,31 @@ TEST_F(OpenCloseTest, ChoosingTheMaximaLineResetsTheMaximaUntilTheNextRaise) {
   EXPECT_FALSE(RuntimeEventLoop().QuitRequested());
 }
 
+TEST_F(OpenCloseTest, MenuLinesAndSliderAnswerForTheirActionOnly) {
+  Start();
+  Ref<Ostrel> app = App();
+  EXPECT_TRUE(app->QuitMenu->IsEventImplemented("Action"));
+  EXPECT_FALSE(app->QuitMenu->IsEventImplemented("validateMenuItem"));
+  EXPECT_TRUE(app->myslider->IsEventImplemented("Action"));
+  for (const char* other : {"textShouldBeginEditing", "textShouldEndEditing", "TextDidBeginEditing",
+                            "TextDidEndEditing", "TextDidChange"}) {
+    EXPECT_FALSE(app->myslider->IsEventImplemented(other)) << other;
+  }
+}
+
+TEST_F(OpenCloseTest, ALineWithAnyOtherIdDoesNothing) {
+  Start();
+  Ref<Ostrel> app = App();
+  for (int64_t id : {0, 3, 10, -1}) {
+    app->QuitMenu->ID = id;
+    StatusBar::Shared().Choose(app->QuitMenu);
+  }
+  EXPECT_FALSE(RuntimeEventLoop().QuitRequested());
+  EXPECT_FALSE(PreferencesFileExists());
+  EXPECT_EQ(app->maxGPUCLK, 1340);
+  EXPECT_TRUE(screen->reports.empty());
+}
+
 TEST_F(OpenCloseTest, QuitSavesTheIntervalHeldAndEndsWithStatusZero) {
   SavePreferences("Settings= 700 \n");
   Start();
