@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "framework/FileDescriptor.h"
 #include "toolkit/DrmClientScanner.h"
-#include "toolkit/FileDescriptor.h"
 #include "toolkit/SmallFile.h"
 #include "toolkit/VideoEngineCounters.h"
 

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/FileDescriptor.h"
 #include "toolkit/DirectoryEntries.h"
-#include "toolkit/FileDescriptor.h"
 #include "toolkit/SmallFile.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "support/ChildProcess.h"
 #include "support/EnvironmentOverride.h"
 #include "support/FileHelpers.h"
+#include "support/Nobody.h"
 #include "support/PrintableText.h"
 #include "support/RuntimeTest.h"
 #include "support/ScratchFolder.h"
@@ -156,11 +157,15 @@ TEST_F(PrefTest, FolderThatIsAFileIsPassedOverAndLeftAsItIs) {
 }
 
 TEST_F(PrefTest, ReadOnlyFolderIsPassedOverForAnOrdinaryUser) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   WritePrefFile("Settings=800\n");
+  GiveToNobody(scratch.Path());
   ASSERT_EQ(chmod(Folder().c_str(), 0500), 0);
-  Pref::Settings = "2500";
-  Pref::save();
+  EXPECT_EQ(ExitCodeAsNobody([] {
+              Pref::Settings = "2500";
+              Pref::save();
+              return 0;
+            }),
+            0);
   ASSERT_EQ(chmod(Folder().c_str(), 0700), 0);
   EXPECT_EQ(ReadFileBytes(File()), "Settings=800\n");
   EXPECT_EQ(FolderEntries(Folder()), Names{kFileName});

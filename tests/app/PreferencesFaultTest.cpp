@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include "sampler/Window1.h"
 #include "support/ChildProcess.h"
 #include "support/FileHelpers.h"
+#include "support/Nobody.h"
 #include "support/ProgramScenario.h"
 #include "toolkit/NSTextViewMBS.h"
 
@@ -32,20 +34,24 @@ class PreferencesFaultTest : public ProgramScenario {
 };
 
 TEST_F(PreferencesFaultTest, ReadOnlyFolderPassesTheSavesOverAndTheRunEndsWithZero) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   SavePreferences("Settings=800\n");
+  GiveToNobody(config->Path());
   ASSERT_EQ(chmod(config->Path().c_str(), 0500), 0);
-  Start();
-  Ref<Ostrel> app = App();
-  EXPECT_EQ(app->myslider->intValue(), 800);
-  StatusBar::Shared().MoveSlider(app->myslider, 2500);
-  EXPECT_EQ(app->mylabel->text, "2500 mS");
-  EXPECT_EQ(Window1()->Timer1()->Period(), 2500) << "the slider's action went on past the save";
-  StatusBar::Shared().Choose(app->QuitMenu);
-  Finish();
+  const int outcome = ExitCodeAsNobody([this] {
+    Start();
+    Ref<Ostrel> app = App();
+    if (app->myslider->intValue() != 800) return 10;
+    StatusBar::Shared().MoveSlider(app->myslider, 2500);
+    if (app->mylabel->text != "2500 mS") return 11;
+    if (Window1()->Timer1()->Period() != 2500) return 12;  // the action went on past the save
+    StatusBar::Shared().Choose(app->QuitMenu);
+    Finish();
+    if (!screen->reports.empty()) return 13;
+    if (RuntimeExit() != 0) return 14;
+    return 0;
+  });
   ASSERT_EQ(chmod(config->Path().c_str(), 0700), 0);
-  EXPECT_TRUE(screen->reports.empty());
-  EXPECT_EQ(RuntimeExit(), 0);
+  EXPECT_EQ(outcome, 0) << "10 slider, 11 label, 12 period, 13 report, 14 status";
   EXPECT_EQ(PreferencesFile(), "Settings=800\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{kFileName});
 }

@@ -10,6 +10,7 @@
 #include "framework/TextOutputStream.h"
 #include "support/ChildProcess.h"
 #include "support/FileHelpers.h"
+#include "support/Nobody.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -134,12 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
                         "item"}));
 
 TEST_F(CreateTextFileTest, ReadOnlyFolderOrFileGivesNilForAnOrdinaryUser) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  GiveToNobody(folder.Path());
+  const auto nilForNobody = [this] {
+    return ExitCodeAsNobody([this] { return Create() ? 1 : 0; });
+  };
   ASSERT_EQ(chmod(Target().c_str(), 0400), 0);
-  EXPECT_TRUE(Create().IsNil());
+  EXPECT_EQ(nilForNobody(), 0) << "read-only file";
   ASSERT_EQ(chmod(Target().c_str(), 0600), 0);
   ASSERT_EQ(chmod(folder.Path().c_str(), 0500), 0);
-  EXPECT_TRUE(Create().IsNil());
+  EXPECT_EQ(nilForNobody(), 0) << "read-only folder";
   ASSERT_EQ(chmod(folder.Path().c_str(), 0700), 0);
   EXPECT_EQ(ReadFileBytes(Target()), "old\n");
   EXPECT_EQ(FolderEntries(folder.Path()), Names{"file.txt"});
