@@ -5,19 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
+#include <optional>
+
+#include "framework/FileLocation.h"
 
 namespace {
-
-// Linux gives up on a path after as many links.
-constexpr int kMostLinksFollowed = 40;
-
-std::string ParentPath(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 bool IsFolder(const std::string& path) {
   struct stat status;
@@ -30,7 +22,7 @@ bool MakeFolders(const std::string& path) {
   struct stat status;
   if (stat(path.c_str(), &status) == 0) return S_ISDIR(status.st_mode);
   if (errno != ENOENT) return false;
-  const std::string parent = ParentPath(path);
+  const std::string parent = FolderPart(path);
   if (parent.size() < path.size() && !MakeFolders(parent)) return false;
   if (mkdir(path.c_str(), 0700) == 0) return true;
   return errno == EEXIST && IsFolder(path);  // made by someone else meanwhile
@@ -65,50 +57,43 @@ Ref<FolderItem> FolderItem::Child(const std::string& name, bool followAlias) con
 }
 
 Ref<TextOutputStream> FolderItem::CreateTextFile() const {
-  if (!MakeFolders(ParentPath(path_))) return nullptr;
-  const std::string target = TargetPath();
-  if (target.empty()) return nullptr;
-  mode_t mode = 0600;
-  struct stat status;
-  if (lstat(target.c_str(), &status) == 0) {
-    // Only a file is replaced, and only when the user may write it; a link
-    // is met here only by an item that does not follow it, and is replaced.
-    if (S_ISREG(status.st_mode)) {
-      if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return nullptr;
-      mode = status.st_mode & 0777;
-    } else if (!S_ISLNK(status.st_mode)) {
-      return nullptr;
-    }
-  } else if (errno != ENOENT) {
+  if (!MakeFolders(FolderPart(path_))) return nullptr;
+  std::optional<FileLocation> location = LocateFile(path_, followAlias_);
+  if (!location) return nullptr;
+  struct stat replaced;
+  if (fstatat(location->folder.Get(), location->name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) !=
+      0) {
+    if (errno != ENOENT) return nullptr;
+    return TextOutputStream::Replacing(std::move(*location), nullptr, path_);
+  }
+  // A link is met here only by an item that does not follow it, and is
+  // replaced (unless it has just taken the place of the file located).
+  if (S_ISLNK(replaced.st_mode)) {
+    if (followAlias_) return nullptr;
+    return TextOutputStream::Replacing(std::move(*location), nullptr, path_);
+  }
+  // Only a file is replaced, and only when the user may write it: opening it
+  // for writing asks exactly that, of that very file.
+  if (!S_ISREG(replaced.st_mode)) return nullptr;
+  const FileDescriptor file(openat(location->folder.Get(), location->name.c_str(),
+                                   O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!file.IsOpen() || fstat(file.Get(), &replaced) != 0 || !S_ISREG(replaced.st_mode)) {
     return nullptr;
   }
-  return TextOutputStream::Replacing(target, mode);
+  return TextOutputStream::Replacing(std::move(*location), &replaced, path_);
 }
 
 Ref<TextInputStream> FolderItem::OpenAsTextFile() const {
+  const std::optional<FileLocation> location = LocateFile(path_, followAlias_);
+  if (!location) return nullptr;
   // Non-blocking, so that opening a pipe does not wait for a writer; it
-  // changes nothing for the regular file that is read.
-  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followAlias_ ? 0 : O_NOFOLLOW);
-  const int fd = open(path_.c_str(), flags);
-  if (fd < 0) return nullptr;
+  // changes nothing for the regular file that is read. Never through a link:
+  // one found here has taken the place of the file located.
+  FileDescriptor file(openat(location->folder.Get(), location->name.c_str(),
+                             O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
   struct stat status;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(fd);
+  if (!file.IsOpen() || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return nullptr;
   }
-  return NewObject<TextInputStream>(fd);
-}
-
-std::string FolderItem::TargetPath() const {
-  std::string path = path_;
-  if (!followAlias_) return path;
-  for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
-    struct stat status;
-    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-    std::error_code error;
-    const std::string link = std::filesystem::read_symlink(path, error).string();
-    if (error || link.empty()) return {};
-    path = link.front() == '/' ? link : ParentPath(path) + "/" + link;
-  }
-  return {};
+  return NewObject<TextInputStream>(file.Release());
 }

@@ -9,7 +9,9 @@
 
 // A place in the file system, given by its path, whether or not anything is
 // there yet. An item that follows aliases treats a symbolic link as the file
-// it leads to; one that does not means the link itself.
+// it leads to; one that does not means the link itself. Reading and writing
+// follow a link only when it belongs to the user the program runs as (see
+// LocateFile); another user's link is a file that cannot be opened.
 class FolderItem : public Object {
  public:
   explicit FolderItem(std::string path, bool followAlias = true);
@@ -28,10 +30,11 @@ class FolderItem : public Object {
   // released (see TextOutputStream); the old content stays whole until then.
   // Folders missing above the item are made first, private to the user
   // (0700), as programs do for their configuration folder. An existing file
-  // keeps its permission bits; a new one is readable by its owner only. Nil
-  // when the file cannot be created: a folder that cannot be made or
-  // written, a path that is a folder or another kind of non-file, a file the
-  // user may not write, or a chain of links that does not end.
+  // keeps its permission bits and, where the process may give it, its owner;
+  // a new one is readable by its owner only. Nil when the file cannot be
+  // created: a folder that cannot be made or written, a path that is a folder
+  // or another kind of non-file, a file the user may not write, another
+  // user's link, or a chain of links that does not end.
   Ref<TextOutputStream> CreateTextFile() const;
 
   // A stream that reads the file from its start; Nil when there is no file
@@ -42,10 +45,6 @@ class FolderItem : public Object {
   std::string ClassName() const override { return "FolderItem"; }
 
  private:
-  // The path of the file that writing should replace: the end of a chain of
-  // links when the item follows aliases; empty when the chain does not end.
-  std::string TargetPath() const;
-
   std::string path_;
   bool followAlias_;
 };

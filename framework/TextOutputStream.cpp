@@ -1,13 +1,11 @@
 #include "framework/TextOutputStream.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <system_error>
-#include <vector>
 
 #include "framework/IOException.h"
 
@@ -16,71 +14,91 @@ namespace {
 // Keeps the temporary name within the system's limit on one name even for a
 // target whose own name is close to it.
 constexpr std::size_t kLongestNameKept = 200;
+constexpr int kNamesTried = 100;
 
-std::string FolderPartOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+// A name no file is likely to have: "." + the target's name + "." + six
+// random letters or digits.
+std::string TemporaryName(const std::string& target) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[6] = {};
+  if (getrandom(random, sizeof random, 0) != sizeof random) {
+    for (unsigned char& byte : random) byte = static_cast<unsigned char>(std::rand());
+  }
+  std::string name = "." + target.substr(0, kLongestNameKept) + ".";
+  for (unsigned char byte : random) name += kLetters[byte % (sizeof kLetters - 1)];
+  return name;
 }
 
-std::string NamePartOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+// Makes a new file of a name no other file has in the folder, readable and
+// writable by the owner only; sets the name made.
+FileDescriptor CreateTemporaryFile(const FileLocation& target, std::string& name) {
+  for (int tried = 0; tried < kNamesTried; ++tried) {
+    name = TemporaryName(target.name);
+    const int fd = openat(target.folder.Get(), name.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return FileDescriptor(fd);
+  }
+  return FileDescriptor();
 }
 
-// A rename is only durable once the folder that holds the name is on disk.
-void SyncFolderOf(const std::string& path) {
-  const std::string folder = FolderPartOf(path);
-  const char* name = folder.empty() ? "." : folder.c_str();
-  const int fd = open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+// The replaced file's owner, where the process may give it (root may; a user
+// may keep the group when they belong to it), then its permission bits.
+bool TakeOwnerAndMode(int fd, const struct stat* replaced) {
+  if (replaced == nullptr) return true;
+  if (fchown(fd, replaced->st_uid, replaced->st_gid) != 0) {
+    (void)!fchown(fd, static_cast<uid_t>(-1), replaced->st_gid);
+  }
+  return fchmod(fd, replaced->st_mode & 0777) == 0;
 }
 
 }  // namespace
 
-Ref<TextOutputStream> TextOutputStream::Replacing(const std::string& target, mode_t mode) {
-  const std::string pattern =
-      FolderPartOf(target) + "." + NamePartOf(target).substr(0, kLongestNameKept) + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  // mkostemp creates the file exclusively (O_CREAT | O_EXCL) under a name no
-  // other file has, readable and writable by the owner only.
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  auto stream = NewObject<TextOutputStream>(fd, std::string(name.data()), target);
-  if (fchmod(fd, mode) != 0) {
+Ref<TextOutputStream> TextOutputStream::Replacing(FileLocation target, const struct stat* replaced,
+                                                  std::string path) {
+  std::string name;
+  FileDescriptor file = CreateTemporaryFile(target, name);
+  if (!file.IsOpen()) return nullptr;
+  const bool taken = TakeOwnerAndMode(file.Get(), replaced);
+  auto stream = NewObject<TextOutputStream>(std::move(file), std::move(name), std::move(target),
+                                            std::move(path));
+  if (!taken) {
     stream->Discard();
     return nullptr;
   }
   return stream;
 }
 
-TextOutputStream::TextOutputStream(int fd, std::string temporaryPath, std::string targetPath)
-    : fd_(fd), temporaryPath_(std::move(temporaryPath)), targetPath_(std::move(targetPath)) {}
+TextOutputStream::TextOutputStream(FileDescriptor file, std::string temporaryName,
+                                   FileLocation target, std::string path)
+    : file_(std::move(file)),
+      temporaryName_(std::move(temporaryName)),
+      target_(std::move(target)),
+      path_(std::move(path)) {}
 
 TextOutputStream::~TextOutputStream() {
-  if (fd_ < 0) return;  // failed before: nothing left to put in place
-  const bool onDisk = fdatasync(fd_) == 0;
-  const bool closed = close(fd_) == 0;
-  fd_ = -1;
-  if (onDisk && closed && rename(temporaryPath_.c_str(), targetPath_.c_str()) == 0) {
-    SyncFolderOf(targetPath_);
+  if (!file_.IsOpen()) return;  // failed before: nothing left to put in place
+  const bool onDisk = fdatasync(file_.Get()) == 0;
+  const bool closed = close(file_.Release()) == 0;
+  const int folder = target_.folder.Get();
+  if (onDisk && closed &&
+      renameat(folder, temporaryName_.c_str(), folder, target_.name.c_str()) == 0) {
+    // A rename is only durable once the folder that holds the name is on disk.
+    fsync(folder);
     return;
   }
-  unlink(temporaryPath_.c_str());
+  unlinkat(folder, temporaryName_.c_str(), 0);
 }
 
 void TextOutputStream::WriteLine(const std::string& text) {
-  if (fd_ < 0) throw IOException("Writing \"" + targetPath_ + "\" failed before");
+  if (!file_.IsOpen()) throw IOException("Writing \"" + path_ + "\" failed before");
   if (!WriteAll(text + Delimiter)) Fail(errno);
-  if (fdatasync(fd_) != 0) Fail(errno);
+  if (fdatasync(file_.Get()) != 0) Fail(errno);
 }
 
 bool TextOutputStream::WriteAll(const std::string& data) {
   std::size_t written = 0;
   while (written < data.size()) {
-    const ssize_t count = write(fd_, data.data() + written, data.size() - written);
+    const ssize_t count = write(file_.Get(), data.data() + written, data.size() - written);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return false;
     if (count == 0) {
@@ -93,14 +111,12 @@ bool TextOutputStream::WriteAll(const std::string& data) {
 }
 
 void TextOutputStream::Discard() noexcept {
-  if (fd_ < 0) return;
-  close(fd_);
-  fd_ = -1;
-  unlink(temporaryPath_.c_str());
+  if (!file_.IsOpen()) return;
+  file_.Reset();
+  unlinkat(target_.folder.Get(), temporaryName_.c_str(), 0);
 }
 
 void TextOutputStream::Fail(int error) {
   Discard();
-  throw IOException("Writing \"" + targetPath_ +
-                    "\" failed: " + std::generic_category().message(error));
+  throw IOException("Writing \"" + path_ + "\" failed: " + std::generic_category().message(error));
 }

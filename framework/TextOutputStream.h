@@ -1,9 +1,11 @@
 #pragma once
 
-#include <sys/types.h>
+#include <sys/stat.h>
 
 #include <string>
 
+#include "framework/FileDescriptor.h"
+#include "framework/FileLocation.h"
 #include "framework/Object.h"
 #include "framework/Ref.h"
 
@@ -13,12 +15,18 @@
 // complete, never a part of it, whatever fails or stops the program meanwhile.
 class TextOutputStream : public Object {
  public:
-  // A stream that will replace the file at target, its new file given the
-  // permission bits mode; Nil when no temporary file can be made beside it.
-  static Ref<TextOutputStream> Replacing(const std::string& target, mode_t mode);
+  // A stream that will replace the file at the location. The new file takes
+  // the permission bits and, where the process may set it, the owner of the
+  // file it replaces (replaced: its status, or null when there is none), and
+  // is readable by its owner only otherwise. Nil when no temporary file can
+  // be made beside it. The path names the file in error messages.
+  static Ref<TextOutputStream> Replacing(FileLocation target, const struct stat* replaced,
+                                         std::string path);
 
-  // Takes over the open temporary file; Replacing makes the streams.
-  TextOutputStream(int fd, std::string temporaryPath, std::string targetPath);
+  // Takes over the open temporary file, named temporaryName in the target's
+  // folder; Replacing makes the streams.
+  TextOutputStream(FileDescriptor file, std::string temporaryName, FileLocation target,
+                   std::string path);
   // Puts the new file in place when every write went through; otherwise, or
   // when that fails, removes the temporary file and leaves the target as it
   // was. Never raises.
@@ -42,7 +50,8 @@ class TextOutputStream : public Object {
   void Discard() noexcept;
   [[noreturn]] void Fail(int error);
 
-  int fd_;
-  std::string temporaryPath_;
-  std::string targetPath_;
+  FileDescriptor file_;
+  std::string temporaryName_;
+  FileLocation target_;
+  std::string path_;
 };

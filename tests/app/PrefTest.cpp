@@ -156,6 +156,37 @@ TEST_F(PrefTest, FolderThatIsAFileIsPassedOverAndLeftAsItIs) {
   EXPECT_EQ(ReadFileBytes(Folder()), "not a folder");
 }
 
+// Root with a preferences folder that another user may write to (sudo -E
+// keeps XDG_CONFIG_HOME): that user's link at the file leads nowhere, while a
+// link of root's own leads to its target, as a user's own links always do.
+TEST_F(PrefTest, OnlyALinkOfTheUsersOwnIsReadAndWrittenThrough) {
+  if (!CanBecomeNobody()) GTEST_SKIP() << "only root can make a link of another user";
+  ScratchFolder elsewhere;
+  const std::string target = elsewhere / "script";
+  WriteFileBytes(target, "Settings=666\n");
+  ASSERT_EQ(chmod(target.c_str(), 0755), 0);
+  std::filesystem::create_directories(Folder());
+  ASSERT_EQ(symlink(target.c_str(), File().c_str()), 0);
+  GiveToNobody(scratch.Path());
+
+  Pref::Settings = "2500";
+  Pref::load();
+  EXPECT_EQ(Pref::Settings, "2500");
+  Pref::save();
+  EXPECT_EQ(ReadFileBytes(target), "Settings=666\n");
+  EXPECT_EQ(PermissionBits(target), 0755u);
+  EXPECT_EQ(FolderEntries(Folder()), Names{kFileName});
+  EXPECT_TRUE(std::filesystem::is_symlink(File()));
+
+  ASSERT_EQ(lchown(File().c_str(), geteuid(), getegid()), 0);
+  Pref::load();
+  EXPECT_EQ(Pref::Settings, "666");
+  Pref::Settings = "2500";
+  Pref::save();
+  EXPECT_EQ(ReadFileBytes(target), "Settings=2500\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(File()));
+}
+
 TEST_F(PrefTest, ReadOnlyFolderIsPassedOverForAnOrdinaryUser) {
   WritePrefFile("Settings=800\n");
   GiveToNobody(scratch.Path());

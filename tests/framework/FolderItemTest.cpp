@@ -6,6 +6,7 @@
 
 #include "framework/FolderItem.h"
 #include "support/FileHelpers.h"
+#include "support/Nobody.h"
 #include "support/PrintableText.h"
 #include "support/ScratchFolder.h"
 
@@ -102,6 +103,68 @@ TEST(FolderItemTest, OpenAsTextFileReadsThroughALinkItFollows) {
   Ref<TextInputStream> stream = FolderItem(folder / "link").OpenAsTextFile();
   ASSERT_FALSE(stream.IsNil());
   EXPECT_EQ(stream->ReadLine(), "Settings=1");
+}
+
+// A link at the file is followed only when it belongs to the user the
+// program runs as. Here that is root, in a folder that belongs to nobody:
+// nobody's link to a file of root's must not lead root to read or replace it.
+class FolderItemLinkOwnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!CanBecomeNobody()) GTEST_SKIP() << "only root can make a link of another user";
+    WriteFileBytes(Target(), "Settings=666\n");
+    ASSERT_EQ(chmod(Target().c_str(), 0755), 0);
+    GiveToNobody(shared.Path());
+  }
+  std::string Target() const { return elsewhere / "target"; }
+  // A link in the shared folder; nobody's or the process's own.
+  void Link(const std::string& name, const std::string& to, bool nobodys) const {
+    ASSERT_EQ(symlink(to.c_str(), (shared / name).c_str()), 0);
+    if (nobodys) GiveToNobody(shared / name);
+  }
+  void ExpectTargetUntouched() const {
+    EXPECT_EQ(ReadFileBytes(Target()), "Settings=666\n");
+    EXPECT_EQ(PermissionBits(Target()), 0755u);
+    struct stat status;
+    ASSERT_EQ(lstat((shared / "item").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link is left as it is";
+  }
+
+  ScratchFolder shared;
+  ScratchFolder elsewhere;
+};
+
+TEST_F(FolderItemLinkOwnerTest, AnotherUsersLinkIsNeitherReadNorWrittenThrough) {
+  Link("item", Target(), true);
+  FolderItem item(shared / "item");
+  EXPECT_TRUE(item.OpenAsTextFile().IsNil());
+  EXPECT_TRUE(item.CreateTextFile().IsNil());
+  ExpectTargetUntouched();
+  EXPECT_EQ(FolderEntries(shared.Path()), std::vector<std::string>{"item"});
+}
+
+TEST_F(FolderItemLinkOwnerTest, AnotherUsersLinkFurtherAlongTheChainStopsItToo) {
+  Link("item", "next", false);
+  Link("next", Target(), true);
+  FolderItem item(shared / "item");
+  EXPECT_TRUE(item.OpenAsTextFile().IsNil());
+  EXPECT_TRUE(item.CreateTextFile().IsNil());
+  ExpectTargetUntouched();
+}
+
+TEST_F(FolderItemLinkOwnerTest, OwnLinkInAnotherUsersFolderLeadsToItsTarget) {
+  Link("item", Target(), false);
+  FolderItem item(shared / "item");
+  Ref<TextInputStream> input = item.OpenAsTextFile();
+  ASSERT_FALSE(input.IsNil());
+  EXPECT_EQ(input->ReadLine(), "Settings=666");
+  Ref<TextOutputStream> output = item.CreateTextFile();
+  ASSERT_FALSE(output.IsNil());
+  output->WriteLine("new");
+  output = nullptr;
+  EXPECT_EQ(ReadFileBytes(Target()), "new\n");
+  EXPECT_EQ(PermissionBits(Target()), 0755u);
+  EXPECT_TRUE(std::filesystem::is_symlink(shared / "item"));
 }
 
 }  // namespace

@@ -58,9 +58,18 @@ TEST_F(CreateTextFileTest, StreamReleasedUnwrittenLeavesAnEmptyFile) {
   EXPECT_EQ(FolderEntries(folder.Path()), Names{"file.txt"});
 }
 
-TEST_F(CreateTextFileTest, ExistingFileKeepsItsPermissionsAndANewOneIsPrivate) {
+// Root saving in a user's folder leaves the user's file the user's.
+TEST_F(CreateTextFileTest, ExistingFileKeepsItsOwnerAndPermissionsAndANewOneIsPrivate) {
   ASSERT_EQ(chmod(Target().c_str(), 0640), 0);
+  GiveToNobody(Target());
+  struct stat before;
+  ASSERT_EQ(stat(Target().c_str(), &before), 0);
   Create();
+  struct stat after;
+  ASSERT_EQ(stat(Target().c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not rewritten";
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
   EXPECT_EQ(PermissionBits(Target()), 0640u);
   FolderItem(folder / "new.txt").CreateTextFile();
   EXPECT_EQ(PermissionBits(folder / "new.txt"), 0600u);
