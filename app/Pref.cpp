@@ -10,12 +10,22 @@ namespace Pref {
 std::string Settings;
 
 namespace {
+
 const char* const kFileName = "Save State with Preferences File.pref";
+
+// The file's item in the preferences folder; Nil when there is no such
+// folder (no home folder to be found), which is passed over as a file that
+// cannot be had.
+Ref<FolderItem> PreferencesFile() {
+  Ref<FolderItem> folder = SpecialFolder::Preferences();
+  if (folder.IsNil()) return nullptr;
+  return folder->Child(kFileName, true);
 }
 
+}  // namespace
+
 void save() {
-  Ref<FolderItem> folder = SpecialFolder::Preferences();
-  Ref<FolderItem> file = folder->Child(kFileName, true);
+  Ref<FolderItem> file = PreferencesFile();
   if (file.IsNil()) return;
   Ref<TextOutputStream> stream = file->CreateTextFile();
   if (stream.IsNil()) return;
@@ -26,8 +36,7 @@ void save() {
 }
 
 void load() {
-  Ref<FolderItem> folder = SpecialFolder::Preferences();
-  Ref<FolderItem> file = folder->Child(kFileName, true);
+  Ref<FolderItem> file = PreferencesFile();
   if (file.IsNil()) return;
   Ref<TextInputStream> stream = file->OpenAsTextFile();
   if (stream.IsNil()) return;

@@ -11,11 +11,11 @@ namespace Pref {
 extern std::string Settings;
 
 // Replaces the file with the single line "Settings=" and the interval text.
-// A file that cannot be created is passed over; an error while writing
+// No preferences folder, or a file that cannot be created, is passed over; an error while writing
 // raises IOException and leaves the earlier file as it was.
 void save();
 // Sets the interval text from the last "Settings" line of the file; leaves it
-// as it is when there is no file or no such line. A read error raises
+// as it is when there is no preferences folder, no file or no such line. A read error raises
 // IOException, after the lines before it have had their effect.
 void load();
 // Initialiser of the interval text: it starts empty.

@@ -3,6 +3,7 @@
 // file stays whole and nothing is left beside it.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -10,11 +11,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
 #include "app/MyNSSliderMBS.h"
+#include "framework/SpecialFolder.h"
 #include "framework/Timer.h"
 #include "sampler/Window1.h"
 #include "support/ChildProcess.h"
@@ -54,6 +57,39 @@ TEST_F(PreferencesFaultTest, ReadOnlyFolderPassesTheSavesOverAndTheRunEndsWithZe
   EXPECT_EQ(outcome, 0) << "10 slider, 11 label, 12 period, 13 report, 14 status";
   EXPECT_EQ(PreferencesFile(), "Settings=800\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{kFileName});
+}
+
+// A user id that the password database does not know.
+uid_t UserIdWithoutPasswordEntry() {
+  uid_t id = 40000;
+  while (getpwuid(id) != nullptr) ++id;
+  return id;
+}
+
+// No XDG_CONFIG_HOME, no HOME and a user id without a password entry, as in
+// many containers: there is no preferences folder, the load and the saves
+// pass over it, and the readout runs.
+TEST_F(PreferencesFaultTest, WithoutAPreferencesFolderTheReadoutRunsAndTheSavesPassOver) {
+  if (!CanBecomeNobody()) GTEST_SKIP() << "only root can take a user id without a password entry";
+  const uid_t stranger = UserIdWithoutPasswordEntry();
+  const int outcome = ExitCodeAsUser({stranger, stranger}, [this] {
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("HOME");
+    if (!SpecialFolder::Preferences().IsNil()) return 9;
+    Start();
+    Ref<Ostrel> app = App();
+    if (app->myslider->intValue() != 1000 || titles.size() != 1) return 10;
+    StatusBar::Shared().MoveSlider(app->myslider, 2500);
+    clock->advance(2500);
+    if (titles.size() != 2) return 11;
+    StatusBar::Shared().Choose(app->QuitMenu);
+    Finish();
+    if (!screen->reports.empty()) return 12;
+    if (RuntimeExit() != 0) return 13;
+    return 0;
+  });
+  EXPECT_EQ(outcome, 0) << "9 a folder after all, 10 open, 11 tick at the new period, "
+                           "12 report, 13 status";
 }
 
 // Mounts a small tmpfs over the folder in a mount namespace of this process

@@ -43,18 +43,22 @@ inline void GiveToNobody(const std::string& path) {
   }
 }
 
-// Runs the body in a forked child as nobody, without root's groups, and gives
-// its exit code (-1 when the child did not exit normally, 125 when it could
-// not drop its privileges). Not root: runs the body as the present user.
-inline int ExitCodeAsNobody(const std::function<int()>& body) {
-  return ExitCodeInChild([&body] {
+// Runs the body in a forked child as that user, without root's groups, and
+// gives its exit code (-1 when the child did not exit normally, 125 when it
+// could not drop its privileges). Not root: runs the body as the present user.
+inline int ExitCodeAsUser(UserIds user, const std::function<int()>& body) {
+  return ExitCodeInChild([&] {
     if (CanBecomeNobody()) {
-      const UserIds nobody = Nobody();
-      if (setgroups(0, nullptr) != 0 || setresgid(nobody.gid, nobody.gid, nobody.gid) != 0 ||
-          setresuid(nobody.uid, nobody.uid, nobody.uid) != 0) {
+      if (setgroups(0, nullptr) != 0 || setresgid(user.gid, user.gid, user.gid) != 0 ||
+          setresuid(user.uid, user.uid, user.uid) != 0) {
         return 125;
       }
     }
     return body();
   });
+}
+
+// The same as nobody.
+inline int ExitCodeAsNobody(const std::function<int()>& body) {
+  return ExitCodeAsUser(Nobody(), body);
 }
