@@ -9,3 +9,5 @@ void HeadlessScreen::ShowMessage(const std::string& text) { messages.push_back(t
 void HeadlessScreen::ReportException(const std::string& className, const std::string& message) {
   reports.push_back({className, message});
 }
+
+void HeadlessScreen::ReportProblem(const std::string& line) { problems.push_back(line); }

@@ -18,9 +18,11 @@ class HeadlessScreen : public Screen {
   void Close() override;
   void ShowMessage(const std::string& text) override;
   void ReportException(const std::string& className, const std::string& message) override;
+  void ReportProblem(const std::string& line) override;
 
   std::vector<std::string> messages;
   std::vector<Report> reports;
+  std::vector<std::string> problems;
   int opened = 0;
   int closed = 0;
 };

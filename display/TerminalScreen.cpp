@@ -52,12 +52,17 @@ void TerminalScreen::ShowMessage(const std::string& text) {
 }
 
 void TerminalScreen::ReportException(const std::string& className, const std::string& message) {
-  std::string report = "Unhandled " + className + ": " + message;
+  Tell("Unhandled " + className + ": " + message);
+}
+
+void TerminalScreen::ReportProblem(const std::string& line) { Tell(line); }
+
+void TerminalScreen::Tell(std::string line) {
   if (open_) {
-    reports_.push_back(std::move(report));
+    reports_.push_back(std::move(line));
     return;
   }
-  std::fprintf(stderr, "%s\n", report.c_str());
+  std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
 }
 

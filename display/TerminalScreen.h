@@ -28,6 +28,8 @@ class TerminalScreen : public Screen, public StatusBarObserver {
   // Kept until the terminal is given back, then written to standard error,
   // where it outlives the full-screen display.
   void ReportException(const std::string& className, const std::string& message) override;
+  // Kept and written the same way.
+  void ReportProblem(const std::string& line) override;
   void Refresh() override;
 
   void ItemsChanged() override;
@@ -44,6 +46,9 @@ class TerminalScreen : public Screen, public StatusBarObserver {
   // Blocks until the message box is dismissed, by the user or by a signal.
   void WaitForDismissal();
   bool Dismisses(const InputEvent& event);
+  // Writes the line to standard error, or keeps it until the terminal is
+  // given back.
+  void Tell(std::string line);
 
   std::unique_ptr<Terminal> terminal_;
   MenuController menu_;

@@ -60,27 +60,26 @@ Ref<TextOutputStream> FolderItem::CreateTextFile() const {
   if (!MakeFolders(FolderPart(path_))) return nullptr;
   std::optional<FileLocation> location = LocateFile(path_, followAlias_);
   if (!location) return nullptr;
-  struct stat replaced;
-  if (fstatat(location->folder.Get(), location->name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) !=
-      0) {
+  FileDescriptor existing;
+  struct stat status;
+  const int folder = location->folder.Get();
+  const char* name = location->name.c_str();
+  if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) return nullptr;
-    return TextOutputStream::Replacing(std::move(*location), nullptr, path_);
-  }
-  // A link is met here only by an item that does not follow it, and is
-  // replaced (unless it has just taken the place of the file located).
-  if (S_ISLNK(replaced.st_mode)) {
+  } else if (S_ISLNK(status.st_mode)) {
+    // Met here only by an item that does not follow the link, which replaces
+    // it, or when a link has just taken the place of the file located.
     if (followAlias_) return nullptr;
-    return TextOutputStream::Replacing(std::move(*location), nullptr, path_);
+  } else {
+    // Only a file is replaced, and only when the user may write it: opening
+    // it for writing asks exactly that, of that very file.
+    if (!S_ISREG(status.st_mode)) return nullptr;
+    existing.Reset(openat(folder, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!existing.IsOpen() || fstat(existing.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+      return nullptr;
+    }
   }
-  // Only a file is replaced, and only when the user may write it: opening it
-  // for writing asks exactly that, of that very file.
-  if (!S_ISREG(replaced.st_mode)) return nullptr;
-  const FileDescriptor file(openat(location->folder.Get(), location->name.c_str(),
-                                   O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (!file.IsOpen() || fstat(file.Get(), &replaced) != 0 || !S_ISREG(replaced.st_mode)) {
-    return nullptr;
-  }
-  return TextOutputStream::Replacing(std::move(*location), &replaced, path_);
+  return TextOutputStream::Create(std::move(*location), existing, path_);
 }
 
 Ref<TextInputStream> FolderItem::OpenAsTextFile() const {

@@ -1,5 +1,6 @@
 #include "framework/Runtime.h"
 
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -38,6 +39,8 @@ struct RuntimeState {
   std::vector<std::function<void()>> finalizers;
   bool quitRequested = false;
   int exitCode = 0;
+  std::set<std::string> problemsTold;
+  bool failureStands = false;
 };
 
 RuntimeState& State() {
@@ -251,7 +254,16 @@ void RuntimePerformFinalizers() {
   state.app = nullptr;
 }
 
-int RuntimeExit() { return State().exitCode; }
+int RuntimeExit() {
+  const RuntimeState& state = State();
+  return state.exitCode == 0 && state.failureStands ? 1 : state.exitCode;
+}
+
+void RuntimeReportProblem(const std::string& line) {
+  if (State().problemsTold.insert(line).second) RuntimeScreen().ReportProblem(line);
+}
+
+void RuntimeSetFailureStands(bool stands) { State().failureStands = stands; }
 
 const std::vector<std::string>& RuntimeArguments() { return State().arguments; }
 

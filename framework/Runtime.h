@@ -51,6 +51,8 @@ void RuntimeDeliverClose();
 void UnhandledException(std::exception_ptr exception);
 void RuntimeAddFinalizer(std::function<void()> finalizer);
 void RuntimePerformFinalizers();
+// The exit status: the code the application quit with, 1 after an unhandled
+// exception, and 1 instead of 0 while a failure stands (below).
 int RuntimeExit();
 const std::vector<std::string>& RuntimeArguments();
 
@@ -67,6 +69,14 @@ void RuntimeAddEventHandler(const Ref<Object>& object, const std::string& eventN
 // Whether the caller runs on the main thread, the only one that may touch
 // windows and controls.
 bool RuntimeOnMainThread();
+// Tells the user of a problem the application goes on past, as one line on
+// standard error (in the terminal, once the terminal is given back). A line
+// already told in this run is not told again, however often it comes.
+void RuntimeReportProblem(const std::string& line);
+// Whether a failure the application went on past still stands: while one
+// does (the last attempt at something failed) the run ends with status 1
+// even when it quits with 0.
+void RuntimeSetFailureStands(bool stands);
 // Runs a handler as an event: an exception that leaves it is handled here.
 void RuntimeDeliverEvent(const std::function<void()>& handler);
 EventLoop& RuntimeEventLoop();

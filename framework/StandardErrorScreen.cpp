@@ -12,3 +12,8 @@ void StandardErrorScreen::ReportException(const std::string& className,
   std::fprintf(stderr, "Unhandled %s: %s\n", className.c_str(), message.c_str());
   std::fflush(stderr);
 }
+
+void StandardErrorScreen::ReportProblem(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}

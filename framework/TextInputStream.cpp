@@ -36,7 +36,8 @@ std::string TextInputStream::ReadLine(const Ref<TextEncoding>& encoding) {
   // A line that did end is whole: an error met while looking past it waits
   // for the next read.
   if (!ended && readError_ != 0) {
-    throw IOException("Reading the file failed: " + std::generic_category().message(readError_));
+    throw IOException("Reading the file failed: " + std::generic_category().message(readError_),
+                      readError_);
   }
   const Ref<TextEncoding>& decoding = encoding.IsNil() ? Encoding : encoding;
   return decoding.IsNil() ? bytes : decoding->Decode(bytes);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,24 +42,49 @@ FileDescriptor CreateTemporaryFile(const FileLocation& target, std::string& name
   return FileDescriptor();
 }
 
-// The replaced file's owner, where the process may give it (root may; a user
+// The existing file's owner, where the process may give it (root may; a user
 // may keep the group when they belong to it), then its permission bits.
-bool TakeOwnerAndMode(int fd, const struct stat* replaced) {
-  if (replaced == nullptr) return true;
-  if (fchown(fd, replaced->st_uid, replaced->st_gid) != 0) {
-    (void)!fchown(fd, static_cast<uid_t>(-1), replaced->st_gid);
+bool TakeOwnerAndMode(int fd, const FileDescriptor& existing) {
+  struct stat status;
+  if (!existing.IsOpen()) return true;
+  if (fstat(existing.Get(), &status) != 0) return false;
+  if (fchown(fd, status.st_uid, status.st_gid) != 0) {
+    (void)!fchown(fd, static_cast<uid_t>(-1), status.st_gid);
   }
-  return fchmod(fd, replaced->st_mode & 0777) == 0;
+  return fchmod(fd, status.st_mode & 0777) == 0;
+}
+
+// Errors in which the system, not the folder, fails to make a file.
+bool IsSystemFailure(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EIO:
+    case ENOMEM:
+    case EMFILE:
+    case ENFILE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string Failure(const std::string& what, const std::string& path, int error) {
+  return what + " \"" + path + "\" failed: " + std::generic_category().message(error);
 }
 
 }  // namespace
 
-Ref<TextOutputStream> TextOutputStream::Replacing(FileLocation target, const struct stat* replaced,
-                                                  std::string path) {
+Ref<TextOutputStream> TextOutputStream::Create(FileLocation target, const FileDescriptor& existing,
+                                               std::string path) {
   std::string name;
   FileDescriptor file = CreateTemporaryFile(target, name);
-  if (!file.IsOpen()) return nullptr;
-  const bool taken = TakeOwnerAndMode(file.Get(), replaced);
+  if (!file.IsOpen()) {
+    const int error = errno;
+    if (IsSystemFailure(error)) throw IOException(Failure("Creating", path, error), error);
+    return nullptr;
+  }
+  const bool taken = TakeOwnerAndMode(file.Get(), existing);
   auto stream = NewObject<TextOutputStream>(std::move(file), std::move(name), std::move(target),
                                             std::move(path));
   if (!taken) {
@@ -75,18 +101,27 @@ TextOutputStream::TextOutputStream(FileDescriptor file, std::string temporaryNam
       target_(std::move(target)),
       path_(std::move(path)) {}
 
-TextOutputStream::~TextOutputStream() {
-  if (!file_.IsOpen()) return;  // failed before: nothing left to put in place
-  const bool onDisk = fdatasync(file_.Get()) == 0;
-  const bool closed = close(file_.Release()) == 0;
+TextOutputStream::~TextOutputStream() { Finish(); }
+
+void TextOutputStream::Close() {
+  if (const int error = Finish()) throw IOException(Failure("Writing", path_, error), error);
+}
+
+int TextOutputStream::Finish() noexcept {
+  if (!file_.IsOpen()) return 0;  // closed or failed before: nothing left to put in place
+  int error = fdatasync(file_.Get()) == 0 ? 0 : errno;
+  if (close(file_.Release()) != 0 && error == 0) error = errno;
   const int folder = target_.folder.Get();
-  if (onDisk && closed &&
-      renameat(folder, temporaryName_.c_str(), folder, target_.name.c_str()) == 0) {
-    // A rename is only durable once the folder that holds the name is on disk.
-    fsync(folder);
-    return;
+  if (error == 0 && renameat(folder, temporaryName_.c_str(), folder, target_.name.c_str()) != 0) {
+    error = errno;
   }
-  unlinkat(folder, temporaryName_.c_str(), 0);
+  if (error != 0) {
+    unlinkat(folder, temporaryName_.c_str(), 0);
+    return error;
+  }
+  // A rename is only durable once the folder that holds the name is on disk.
+  fsync(folder);
+  return 0;
 }
 
 void TextOutputStream::WriteLine(const std::string& text) {
@@ -118,5 +153,5 @@ void TextOutputStream::Discard() noexcept {
 
 void TextOutputStream::Fail(int error) {
   Discard();
-  throw IOException("Writing \"" + path_ + "\" failed: " + std::generic_category().message(error));
+  throw IOException(Failure("Writing", path_, error), error);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <string>
 
 #include "framework/FileDescriptor.h"
@@ -10,26 +8,27 @@
 #include "framework/Ref.h"
 
 // Writes a text file that replaces another one whole. The lines go to a new
-// temporary file beside the target, and releasing the stream renames that
-// over the target, so the target holds either its old content or the new one
-// complete, never a part of it, whatever fails or stops the program meanwhile.
+// temporary file beside the target, and closing or releasing the stream
+// renames that over the target, so the target holds either its old content
+// or the new one complete, never a part of it, whatever fails or stops the
+// program meanwhile.
 class TextOutputStream : public Object {
  public:
-  // A stream that will replace the file at the location. The new file takes
-  // the permission bits and, where the process may set it, the owner of the
-  // file it replaces (replaced: its status, or null when there is none), and
-  // is readable by its owner only otherwise. Nil when no temporary file can
-  // be made beside it. The path names the file in error messages.
-  static Ref<TextOutputStream> Replacing(FileLocation target, const struct stat* replaced,
-                                         std::string path);
+  // A stream that will replace the file at the location. existing is the
+  // file there, open for writing (not open when there is none): the new file
+  // takes its permission bits and, where the process may give it, its owner;
+  // otherwise the new file is readable by its owner only. Nil when the folder
+  // refuses a new file (no permission, a read-only file system). Raises
+  // IOException when the system fails to make one (a full disk, an exceeded
+  // quota). The path names the file in error messages.
+  static Ref<TextOutputStream> Create(FileLocation target, const FileDescriptor& existing,
+                                      std::string path);
 
   // Takes over the open temporary file, named temporaryName in the target's
-  // folder; Replacing makes the streams.
+  // folder; Create makes the streams.
   TextOutputStream(FileDescriptor file, std::string temporaryName, FileLocation target,
                    std::string path);
-  // Puts the new file in place when every write went through; otherwise, or
-  // when that fails, removes the temporary file and leaves the target as it
-  // was. Never raises.
+  // Closes the stream, silently.
   ~TextOutputStream() override;
   TextOutputStream(const TextOutputStream&) = delete;
   TextOutputStream& operator=(const TextOutputStream&) = delete;
@@ -43,10 +42,17 @@ class TextOutputStream : public Object {
   // gone, the target stays as it was, and every later WriteLine raises too.
   void WriteLine(const std::string& text);
 
+  // Puts the new file in place. When that fails, removes the temporary file,
+  // leaves the target as it was and raises IOException. The stream is spent
+  // afterwards; closing it again, or after a failed write, does nothing.
+  void Close();
+
   std::string ClassName() const override { return "TextOutputStream"; }
 
  private:
   bool WriteAll(const std::string& data);
+  // Puts the new file in place; the error number when that failed, else 0.
+  int Finish() noexcept;
   void Discard() noexcept;
   [[noreturn]] void Fail(int error);
 

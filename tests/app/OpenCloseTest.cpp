@@ -230,21 +230,22 @@ TEST_F(OpenCloseTest, QuitSavesTheIntervalHeldAndEndsWithStatusZero) {
   EXPECT_TRUE(screen->reports.empty());
 }
 
-// A save that raises keeps Quit from being asked for: what ends the run is the
-// framework's handling of the exception, with status 1, and the old file stays.
-TEST_F(OpenCloseTest, QuitWhoseSaveFailsDoesNotQuitWithZero) {
+// A save that fails still quits: the failure is told, the old file stays,
+// and the run ends with status 1 although it quit with 0.
+TEST_F(OpenCloseTest, QuitWhoseSaveFailsStillQuitsAndEndsWithOne) {
   SavePreferences("Settings=4000\n");
   Start();
   StatusBar::Shared().MoveSlider(App()->myslider, 600);
   int result = ExitCodeInChild([this] {
     LimitFileSizeTo(4);
     StatusBar::Shared().Choose(App()->QuitMenu);
-    if (screen->reports.size() != 1 || screen->reports[0].className != "IOException") return 10;
-    if (RuntimeExit() != 1) return 11;
-    if (PreferencesFile() != "Settings=600\n") return 12;
+    if (!RuntimeEventLoop().QuitRequested()) return 10;
+    if (!screen->reports.empty() || screen->problems.size() != 1) return 11;
+    if (RuntimeExit() != 1) return 12;
+    if (PreferencesFile() != "Settings=600\n") return 13;
     return 0;
   });
-  EXPECT_EQ(result, 0);
+  EXPECT_EQ(result, 0) << "10 no quit, 11 reports, 12 status, 13 old file";
 }
 
 TEST_F(OpenCloseTest, SliderWithoutALabelFailsBeforeDoingAnything) {

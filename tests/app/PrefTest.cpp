@@ -7,7 +7,6 @@
 
 #include "app/InitializerList.h"
 #include "app/Pref.h"
-#include "framework/IOException.h"
 #include "support/ChildProcess.h"
 #include "support/EnvironmentOverride.h"
 #include "support/FileHelpers.h"
@@ -202,37 +201,48 @@ TEST_F(PrefTest, ReadOnlyFolderIsPassedOverForAnOrdinaryUser) {
   EXPECT_EQ(FolderEntries(Folder()), Names{kFileName});
 }
 
-TEST_F(PrefTest, WriteErrorRaisesIOExceptionAndKeepsTheOldFile) {
+// A failed save returns normally, keeps the old file whole and is told once,
+// naming the file and the reason; the run's status follows the last save.
+TEST_F(PrefTest, WriteErrorIsToldOnceAndTheStatusFollowsTheLastSave) {
   WritePrefFile("Settings=800\n");
   // A cap on file size fails the write part way, as a full disk does.
-  const int outcome = ExitCodeInChild([] {
+  const int outcome = ExitCodeInChild([this] {
     LimitFileSizeTo(4);
     Pref::Settings = "2500";
-    try {
-      Pref::save();
-    } catch (const IOException&) {
-      return 0;
+    Pref::save();
+    Pref::save();
+    if (screen->problems !=
+        Names{"Could not save the interval in \"" + File() + "\": File too large"}) {
+      return 10;
     }
-    return 1;
+    if (RuntimeExit() != 1) return 11;
+    if (ReadFileBytes(File()) != "Settings=800\n" || FolderEntries(Folder()) != Names{kFileName})
+      return 12;
+    LiftFileSizeLimit();
+    Pref::save();
+    if (ReadFileBytes(File()) != "Settings=2500\n") return 13;
+    if (RuntimeExit() != 0 || screen->problems.size() != 1) return 14;
+    return 0;
   });
-  EXPECT_EQ(outcome, 0) << "IOException expected";
-  EXPECT_EQ(ReadFileBytes(File()), "Settings=800\n");
-  EXPECT_EQ(FolderEntries(Folder()), Names{kFileName});
+  EXPECT_EQ(outcome, 0) << "10 told, 11 status after the failures, 12 old file, 13 later save, "
+                           "14 status after it";
 }
 
 // The preferences file as a link to a file whose reading fails: this
-// process's memory, unmapped at offset 0, answers EIO.
-TEST_F(PrefTest, ReadErrorRaisesIOExceptionThatReachesTheUnhandledExceptionHandling) {
+// process's memory, unmapped at offset 0, answers EIO. The load returns
+// normally with the text as it was and tells of it once.
+TEST_F(PrefTest, ReadErrorIsToldOnceAndLeavesTheTextAsItWas) {
   if (access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem";
   std::filesystem::create_directories(Folder());
   ASSERT_EQ(symlink("/proc/self/mem", File().c_str()), 0);
   Pref::Settings = "2500";
-  EXPECT_THROW(Pref::load(), IOException);
+  Pref::load();
+  Pref::load();
   EXPECT_EQ(Pref::Settings, "2500");
-  RuntimeDeliverEvent([] { Pref::load(); });
-  ASSERT_EQ(screen->reports.size(), 1u);
-  EXPECT_EQ(screen->reports[0].className, "IOException");
-  EXPECT_EQ(RuntimeExit(), 1);
+  EXPECT_EQ(screen->problems,
+            Names{"Could not read the interval from \"" + File() + "\": Input/output error"});
+  EXPECT_TRUE(screen->reports.empty());
+  EXPECT_EQ(RuntimeExit(), 0) << "only a failed save sets the status";
 }
 
 TEST_F(PrefTest, WithoutAnAbsoluteXdgConfigHomeTheFileGoesToHomeDotConfig) {

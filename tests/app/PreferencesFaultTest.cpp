@@ -92,15 +92,22 @@ TEST_F(PreferencesFaultTest, WithoutAPreferencesFolderTheReadoutRunsAndTheSavesP
                            "12 report, 13 status";
 }
 
-// Mounts a small tmpfs over the folder in a mount namespace of this process
-// alone and fills it; false when no namespace can be had here.
-bool MountFullTmpfsOver(const std::string& folder, const std::string& oldContent) {
+// Mounts a small tmpfs with the options over the folder, in a mount
+// namespace of this process alone, and writes the old file into it; false
+// when no namespace can be had here.
+bool MountTmpfsOver(const std::string& folder, const char* options, const std::string& oldContent) {
   int flags = CLONE_NEWNS;
   if (geteuid() != 0) flags |= CLONE_NEWUSER;
   if (unshare(flags) != 0) return false;
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-  if (mount("ostrel-full", folder.c_str(), "tmpfs", 0, "size=64k") != 0) return false;
+  if (mount("ostrel-full", folder.c_str(), "tmpfs", 0, options) != 0) return false;
   WriteFileBytes(folder + "/" + kFileName, oldContent);
+  return true;
+}
+
+// The same, filled up.
+bool MountFullTmpfsOver(const std::string& folder, const std::string& oldContent) {
+  if (!MountTmpfsOver(folder, "size=64k", oldContent)) return false;
   std::FILE* filler = std::fopen((folder + "/filler").c_str(), "wb");
   if (filler == nullptr) return false;
   const std::string block(4096, 'x');
@@ -110,9 +117,9 @@ bool MountFullTmpfsOver(const std::string& folder, const std::string& oldContent
   return true;
 }
 
-// A full disk fails the save with IOException: the framework reports it and
-// ends the run with status 1 after Close (whose save fails the same way);
-// the slider's action stops at the save, so the period stays.
+// A full disk fails every save: the slider's action goes on past it, the old
+// file stays whole with nothing left beside it, the user is told once, and
+// the run ends with status 1 after Quit and Close.
 TEST_F(PreferencesFaultTest, FullFileSystemKeepsTheOldFileWholeAndEndsTheRunWithOne) {
   const std::string folder = config->Path();
   const int outcome = ExitCodeInChild([&]() -> int {
@@ -122,18 +129,62 @@ TEST_F(PreferencesFaultTest, FullFileSystemKeepsTheOldFileWholeAndEndsTheRunWith
     if (app->myslider->intValue() != 800) return 10;
     StatusBar::Shared().MoveSlider(app->myslider, 2500);
     if (app->mylabel->text != "2500 mS") return 11;
-    if (Window1()->Timer1()->Period() != 2000) return 12;
-    if (screen->reports.size() != 1 || screen->reports[0].className != "IOException") return 13;
+    if (Window1()->Timer1()->Period() != 2500) return 12;
+    const std::string told = "Could not save the interval in \"" + folder + "/" + kFileName +
+                             "\": No space left on device";
+    if (screen->problems != std::vector<std::string>{told}) return 13;
+    StatusBar::Shared().Choose(app->QuitMenu);
     Finish();
-    if (screen->reports.size() != 2) return 14;
+    if (!screen->reports.empty() || screen->problems.size() != 1) return 14;
     if (RuntimeExit() != 1) return 15;
     if (PreferencesFile() != "Settings=800\n") return 16;
     if (Entries() != std::vector<std::string>{kFileName, "filler"}) return 17;
     return 0;
   });
   if (outcome == kSkip) GTEST_SKIP() << "no mount namespace here";
-  EXPECT_EQ(outcome, 0) << "10 slider, 11 label, 12 period, 13 report, 14 Close's report, "
+  EXPECT_EQ(outcome, 0) << "10 slider, 11 label, 12 period, 13 told, 14 told again, "
                            "15 status, 16 old file, 17 leftovers";
+}
+
+// A file system with no inode left fails the save before it writes: the
+// temporary file cannot be made. That is told as a full disk is.
+TEST_F(PreferencesFaultTest, FileSystemWithoutFreeInodesIsToldAndEndsTheRunWithOne) {
+  const std::string folder = config->Path();
+  const int outcome = ExitCodeInChild([&]() -> int {
+    // One inode for the folder, one for the file.
+    if (!MountTmpfsOver(folder, "nr_inodes=2", "Settings=800\n")) return kSkip;
+    Start();
+    StatusBar::Shared().MoveSlider(App()->myslider, 2500);
+    if (Window1()->Timer1()->Period() != 2500) return 10;
+    if (screen->problems !=
+        std::vector<std::string>{"Could not save the interval in \"" + folder + "/" + kFileName +
+                                 "\": No space left on device"})
+      return 11;
+    Finish();
+    if (RuntimeExit() != 1) return 12;
+    if (PreferencesFile() != "Settings=800\n" || Entries() != std::vector<std::string>{kFileName})
+      return 13;
+    return 0;
+  });
+  if (outcome == kSkip) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(outcome, 0) << "10 period, 11 told, 12 status, 13 old file";
+}
+
+// A preferences file whose reading fails (a link to this process's memory,
+// unmapped at offset 0): Open goes on with the default interval, the readout
+// runs, and the user is told.
+TEST_F(PreferencesFaultTest, ReadErrorAtStartIsToldAndTheReadoutRuns) {
+  if (access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem";
+  ASSERT_EQ(symlink("/proc/self/mem", (*config / kFileName).c_str()), 0);
+  Start();
+  Ref<Ostrel> app = App();
+  EXPECT_EQ(app->mylabel->text, "1000 mS");
+  EXPECT_TRUE(Window1()->Timer1()->Enabled());
+  clock->advance(2000);
+  EXPECT_EQ(titles.size(), 2u);
+  EXPECT_TRUE(screen->reports.empty());
+  ASSERT_EQ(screen->problems.size(), 1u);
+  EXPECT_NE(screen->problems[0].find(*config / kFileName), std::string::npos);
 }
 
 }  // namespace

@@ -156,6 +156,17 @@ TEST_F(TerminalScreenTest, LostTerminalEndsTheProgram) {
   EXPECT_TRUE(RuntimeEventLoop().QuitRequested());
 }
 
+TEST_F(TerminalScreenTest, ProblemWaitsUntilTheTerminalIsGivenBackAndThenComesAtOnce) {
+  testing::internal::CaptureStderr();
+  RuntimeReportProblem("cannot save");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(ShowedAtSomePoint("cannot save"));
+  testing::internal::CaptureStderr();
+  RuntimePerformFinalizers();
+  RuntimeReportProblem("cannot read");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot save\ncannot read\n");
+}
+
 TEST_F(TerminalScreenTest, ExceptionReportWaitsUntilTheTerminalIsGivenBack) {
   testing::internal::CaptureStderr();
   RuntimeEventLoop().Deliver([] { throw RuntimeException("broken"); });

@@ -85,6 +85,27 @@ TEST_F(ApplicationRunTest, ExceptionInCloseIsReportedAndTheRunStillEnds) {
   EXPECT_EQ(RuntimeExit(), 1);
 }
 
+// A problem the application goes on past is told once however often it
+// comes, and a failure that still stands at the end turns a quit with 0 into
+// status 1; one that is over does not.
+TEST_F(ApplicationRunTest, ProblemsAreToldOnceAndAStandingFailureEndsTheRunWithOne) {
+  StartApp();
+  RuntimeEventLoop().SetIdle([] {
+    RuntimeReportProblem("cannot save: disk full");
+    RuntimeReportProblem("cannot read: I/O error");
+    RuntimeReportProblem("cannot save: disk full");
+    RuntimeSetFailureStands(true);
+    RuntimeRequestQuit(0);
+  });
+  RuntimeRun();
+  EXPECT_EQ(screen->problems,
+            (std::vector<std::string>{"cannot save: disk full", "cannot read: I/O error"}));
+  EXPECT_TRUE(screen->reports.empty());
+  EXPECT_EQ(RuntimeExit(), 1);
+  RuntimeSetFailureStands(false);
+  EXPECT_EQ(RuntimeExit(), 0);
+}
+
 TEST_F(ApplicationRunTest, FinalizersRunInReverseOrderAndCloseTheScreen) {
   StartApp();
   RuntimeAddFinalizer([this] { log.push_back("first"); });

@@ -201,4 +201,24 @@ TEST_F(CreateTextFileTest, FailedRenameOnReleaseRemovesTheTemporaryFile) {
   EXPECT_EQ(FolderEntries(folder.Path()), Names{"file.txt"});
 }
 
+// Close does what the release does, and says when it failed.
+TEST_F(CreateTextFileTest, CloseThatCannotPutTheFileInPlaceRaisesAndRemovesTheTemporaryFile) {
+  Ref<TextOutputStream> stream = Create();
+  ASSERT_FALSE(stream.IsNil());
+  stream->WriteLine("new");
+  ASSERT_EQ(unlink(Target().c_str()), 0);
+  ASSERT_EQ(mkdir(Target().c_str(), 0700), 0);
+  EXPECT_THROW(stream->Close(), IOException);
+  EXPECT_EQ(FolderEntries(folder.Path()), Names{"file.txt"});
+  EXPECT_NO_THROW(stream->Close()) << "spent";
+
+  ASSERT_EQ(rmdir(Target().c_str()), 0);
+  stream = Create();
+  stream->WriteLine("closed");
+  stream->Close();
+  EXPECT_EQ(ReadFileBytes(Target()), "closed\n");
+  stream = nullptr;
+  EXPECT_EQ(ReadFileBytes(Target()), "closed\n");
+}
+
 }  // namespace
