@@ -79,7 +79,7 @@ Ref<TextOutputStream> FolderItem::CreateTextFile() const {
       return nullptr;
     }
   }
-  return TextOutputStream::Create(std::move(*location), existing, path_);
+  return TextOutputStream::Create(std::move(*location), std::move(existing), path_);
 }
 
 Ref<TextInputStream> FolderItem::OpenAsTextFile() const {

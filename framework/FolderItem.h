@@ -27,14 +27,17 @@ class FolderItem : public Object {
   Ref<FolderItem> Child(const std::string& name, bool followAlias = true) const;
 
   // A stream that replaces the file with the lines written to it once it is
-  // released (see TextOutputStream); the old content stays whole until then.
-  // Folders missing above the item are made first, private to the user
-  // (0700), as programs do for their configuration folder. An existing file
-  // keeps its permission bits and, where the process may give it, its owner;
-  // a new one is readable by its owner only. Nil when the file cannot be
-  // created: a folder that cannot be made or written, a path that is a folder
-  // or another kind of non-file, a file the user may not write, another
-  // user's link, or a chain of links that does not end.
+  // closed or released (see TextOutputStream); the old content stays whole
+  // until then. Folders missing above the item are made first, private to
+  // the user (0700), as programs do for their configuration folder. An
+  // existing file keeps its permission bits and, where the process may give
+  // it, its owner; a new one is readable by its owner only. A file the user
+  // may write in a folder they may not is rewritten in place. Nil when the
+  // file cannot be created: a folder that cannot be made or written (and no
+  // file there that may be), a path that is a folder or another kind of
+  // non-file, a file the user may not write, another user's link, or a chain
+  // of links that does not end. Raises IOException when the system fails to
+  // make it (a full disk).
   Ref<TextOutputStream> CreateTextFile() const;
 
   // A stream that reads the file from its start; Nil when there is no file

@@ -45,8 +45,8 @@ FileDescriptor CreateTemporaryFile(const FileLocation& target, std::string& name
 // The existing file's owner, where the process may give it (root may; a user
 // may keep the group when they belong to it), then its permission bits.
 bool TakeOwnerAndMode(int fd, const FileDescriptor& existing) {
-  struct stat status;
   if (!existing.IsOpen()) return true;
+  struct stat status;
   if (fstat(existing.Get(), &status) != 0) return false;
   if (fchown(fd, status.st_uid, status.st_gid) != 0) {
     (void)!fchown(fd, static_cast<uid_t>(-1), status.st_gid);
@@ -75,14 +75,19 @@ std::string Failure(const std::string& what, const std::string& path, int error)
 
 }  // namespace
 
-Ref<TextOutputStream> TextOutputStream::Create(FileLocation target, const FileDescriptor& existing,
+Ref<TextOutputStream> TextOutputStream::Create(FileLocation target, FileDescriptor existing,
                                                std::string path) {
   std::string name;
   FileDescriptor file = CreateTemporaryFile(target, name);
   if (!file.IsOpen()) {
     const int error = errno;
     if (IsSystemFailure(error)) throw IOException(Failure("Creating", path, error), error);
-    return nullptr;
+    if ((error != EACCES && error != EPERM) || !existing.IsOpen()) return nullptr;
+    if (ftruncate(existing.Get(), 0) != 0) {
+      const int truncateError = errno;
+      throw IOException(Failure("Writing", path, truncateError), truncateError);
+    }
+    return NewObject<TextOutputStream>(std::move(existing), "", std::move(target), std::move(path));
   }
   const bool taken = TakeOwnerAndMode(file.Get(), existing);
   auto stream = NewObject<TextOutputStream>(std::move(file), std::move(name), std::move(target),
@@ -111,6 +116,7 @@ int TextOutputStream::Finish() noexcept {
   if (!file_.IsOpen()) return 0;  // closed or failed before: nothing left to put in place
   int error = fdatasync(file_.Get()) == 0 ? 0 : errno;
   if (close(file_.Release()) != 0 && error == 0) error = errno;
+  if (InPlace()) return error;
   const int folder = target_.folder.Get();
   if (error == 0 && renameat(folder, temporaryName_.c_str(), folder, target_.name.c_str()) != 0) {
     error = errno;
@@ -148,7 +154,7 @@ bool TextOutputStream::WriteAll(const std::string& data) {
 void TextOutputStream::Discard() noexcept {
   if (!file_.IsOpen()) return;
   file_.Reset();
-  unlinkat(target_.folder.Get(), temporaryName_.c_str(), 0);
+  if (!InPlace()) unlinkat(target_.folder.Get(), temporaryName_.c_str(), 0);
 }
 
 void TextOutputStream::Fail(int error) {

@@ -186,18 +186,26 @@ TEST_F(PrefTest, OnlyALinkOfTheUsersOwnIsReadAndWrittenThrough) {
   EXPECT_TRUE(std::filesystem::is_symlink(File()));
 }
 
-TEST_F(PrefTest, ReadOnlyFolderIsPassedOverForAnOrdinaryUser) {
+// A folder the user may not write to: a file they may write is rewritten in
+// place, one they may not is passed over.
+TEST_F(PrefTest, ReadOnlyFolderRewritesAWritableFileAndPassesOverAReadOnlyOne) {
   WritePrefFile("Settings=800\n");
   GiveToNobody(scratch.Path());
+  const auto saveAsNobody = [] {
+    return ExitCodeAsNobody([] {
+      Pref::Settings = "2500";
+      Pref::save();
+      return RuntimeExit();
+    });
+  };
   ASSERT_EQ(chmod(Folder().c_str(), 0500), 0);
-  EXPECT_EQ(ExitCodeAsNobody([] {
-              Pref::Settings = "2500";
-              Pref::save();
-              return 0;
-            }),
-            0);
-  ASSERT_EQ(chmod(Folder().c_str(), 0700), 0);
+  ASSERT_EQ(chmod(File().c_str(), 0400), 0);
+  EXPECT_EQ(saveAsNobody(), 0);
   EXPECT_EQ(ReadFileBytes(File()), "Settings=800\n");
+  ASSERT_EQ(chmod(File().c_str(), 0600), 0);
+  EXPECT_EQ(saveAsNobody(), 0);
+  EXPECT_EQ(ReadFileBytes(File()), "Settings=2500\n");
+  ASSERT_EQ(chmod(Folder().c_str(), 0700), 0);
   EXPECT_EQ(FolderEntries(Folder()), Names{kFileName});
 }
 

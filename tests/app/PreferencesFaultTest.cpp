@@ -39,6 +39,7 @@ class PreferencesFaultTest : public ProgramScenario {
 TEST_F(PreferencesFaultTest, ReadOnlyFolderPassesTheSavesOverAndTheRunEndsWithZero) {
   SavePreferences("Settings=800\n");
   GiveToNobody(config->Path());
+  ASSERT_EQ(chmod((*config / kFileName).c_str(), 0400), 0);
   ASSERT_EQ(chmod(config->Path().c_str(), 0500), 0);
   const int outcome = ExitCodeAsNobody([this] {
     Start();

@@ -143,20 +143,50 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         "item"}));
 
-TEST_F(CreateTextFileTest, ReadOnlyFolderOrFileGivesNilForAnOrdinaryUser) {
+// What an ordinary user may write: the file, and the folder for the new file
+// that replaces it. A folder that refuses the new file leaves a writable file
+// to be rewritten in place.
+struct ReadOnlyCase {
+  const char* what;
+  mode_t folderMode;
+  mode_t fileMode;
+  bool rewritten;
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.what; }
+
+class CreateTextFileReadOnlyTest : public CreateTextFileTest,
+                                   public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(CreateTextFileReadOnlyTest, AnOrdinaryUserWritesWhatTheyMay) {
+  const ReadOnlyCase& c = GetParam();
   GiveToNobody(folder.Path());
-  const auto nilForNobody = [this] {
-    return ExitCodeAsNobody([this] { return Create() ? 1 : 0; });
-  };
-  ASSERT_EQ(chmod(Target().c_str(), 0400), 0);
-  EXPECT_EQ(nilForNobody(), 0) << "read-only file";
-  ASSERT_EQ(chmod(Target().c_str(), 0600), 0);
-  ASSERT_EQ(chmod(folder.Path().c_str(), 0500), 0);
-  EXPECT_EQ(nilForNobody(), 0) << "read-only folder";
+  struct stat before;
+  ASSERT_EQ(stat(Target().c_str(), &before), 0);
+  ASSERT_EQ(chmod(Target().c_str(), c.fileMode), 0);
+  ASSERT_EQ(chmod(folder.Path().c_str(), c.folderMode), 0);
+  const int outcome = ExitCodeAsNobody([this] {
+    Ref<TextOutputStream> stream = Create();
+    if (stream.IsNil()) return 1;
+    stream->WriteLine("new");
+    stream->Close();
+    return 0;
+  });
   ASSERT_EQ(chmod(folder.Path().c_str(), 0700), 0);
-  EXPECT_EQ(ReadFileBytes(Target()), "old\n");
+  EXPECT_EQ(outcome, c.rewritten ? 0 : 1) << "0 a stream, 1 Nil";
+  EXPECT_EQ(ReadFileBytes(Target()), c.rewritten ? "new\n" : "old\n");
   EXPECT_EQ(FolderEntries(folder.Path()), Names{"file.txt"});
+  struct stat after;
+  ASSERT_EQ(stat(Target().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file";
+  EXPECT_EQ(PermissionBits(Target()), c.fileMode);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CreateTextFileReadOnlyTest,
+    ::testing::Values(ReadOnlyCase{"read-only file", 0700, 0400, false},
+                      ReadOnlyCase{"read-only folder and file", 0500, 0400, false},
+                      ReadOnlyCase{"read-only folder, writable file", 0500, 0600, true}));
 
 // Outcomes the child reports through its exit code.
 enum ChildOutcome {
