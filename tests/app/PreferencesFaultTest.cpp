@@ -93,17 +93,34 @@ TEST_F(PreferencesFaultTest, WithoutAPreferencesFolderTheReadoutRunsAndTheSavesP
                            "12 report, 13 status";
 }
 
+bool WriteProcFile(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) return false;
+  const bool written = std::fputs(text.c_str(), file) >= 0;
+  return std::fclose(file) == 0 && written;
+}
+
+// A mount namespace of this process alone; an ordinary user gets one inside
+// a user namespace of their own, where they are root.
+bool EnterMountNamespace() {
+  if (geteuid() == 0) return unshare(CLONE_NEWNS) == 0;
+  const std::string uid = std::to_string(geteuid());
+  const std::string gid = std::to_string(getegid());
+  return unshare(CLONE_NEWNS | CLONE_NEWUSER) == 0 &&
+         WriteProcFile("/proc/self/setgroups", "deny") &&
+         WriteProcFile("/proc/self/uid_map", "0 " + uid + " 1") &&
+         WriteProcFile("/proc/self/gid_map", "0 " + gid + " 1");
+}
+
 // Mounts a small tmpfs with the options over the folder, in a mount
 // namespace of this process alone, and writes the old file into it; false
 // when no namespace can be had here.
 bool MountTmpfsOver(const std::string& folder, const char* options, const std::string& oldContent) {
-  int flags = CLONE_NEWNS;
-  if (geteuid() != 0) flags |= CLONE_NEWUSER;
-  if (unshare(flags) != 0) return false;
+  if (!EnterMountNamespace()) return false;
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
   if (mount("ostrel-full", folder.c_str(), "tmpfs", 0, options) != 0) return false;
   WriteFileBytes(folder + "/" + kFileName, oldContent);
-  return true;
+  return ReadFileBytes(folder + "/" + kFileName) == oldContent;
 }
 
 // The same, filled up.
