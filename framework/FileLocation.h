@@ -15,12 +15,13 @@ struct FileLocation {
 
 // The location of the file at the path, whether or not a file is there yet.
 // With followLinks, a symbolic link at the end of the path is followed, link
-// after link, but only while each link belongs to the effective user: the
-// rule the kernel applies to links in shared folders, so another user who may
-// write to the folder cannot lead the program to some other file, while the
-// user's own links keep working. Nothing when the folder cannot be opened, a
-// link belongs to another user or the chain of links does not end. Without
-// followLinks the location is the link itself.
+// after link, but only while each link belongs to the effective user (the
+// kernel applies such a rule in sticky shared folders; this holds in every
+// folder), so another user who may write to the folder cannot lead the
+// program to some other file, while the user's own links keep working.
+// Nothing when the folder cannot be opened, a link belongs to another user or
+// the chain of links does not end. Without followLinks the location is the
+// link itself.
 std::optional<FileLocation> LocateFile(const std::string& path, bool followLinks);
 
 // The folder part of a path ("." for a bare name) and the name after its last
