@@ -11,7 +11,9 @@ write_amd_gpu
 # A small file system of its own for the preferences, filled up once the old
 # file is in it.
 mount -t tmpfs -o size=64k ostrel-full "$XDG_CONFIG_HOME"
-trap 'status=$?; umount "$XDG_CONFIG_HOME" 2>/dev/null; (exit $status); e2e_end' EXIT
+# Unmounted before the clean-up removes the folder; e2e_end takes the status
+# from $?, which errexit must not act on.
+trap 'status=$?; umount "$XDG_CONFIG_HOME" 2>/dev/null; set +e; (exit $status); e2e_end' EXIT
 echo "Settings=600" >"$PREF"
 dd if=/dev/zero of="$XDG_CONFIG_HOME/filler" bs=4k 2>/dev/null || true
 ! echo x 2>/dev/null >>"$XDG_CONFIG_HOME/filler" || fail "the file system is not full"
