@@ -21,11 +21,11 @@ void Menu::Constructor() { Untitled0(); }
 
 void Menu::Untitled0() {
   Ref<MenuItem> item = RuntimeNewObject(RuntimeLookupClass("MenuItem")).As<MenuItem>();
-  item->Name = "UntitledMenu3";
-  item->AutoEnabled = false;
-  item->Text = "";
-  item->Visible = true;
-  item->Shortcut = "";
+  item->Name("UntitledMenu3");
+  item->AutoEnabled(false);
+  item->Text("");
+  item->Visible(true);
+  item->Shortcut("");
   AddMenu(item);
 }
 

@@ -32,7 +32,7 @@ void NewAppInstance() {
   Ref<Ostrel> app = RuntimeNewObject(Ostrel::Lookup()).As<Ostrel>();
   app->Constructor();
   app->x_SetVersionData(0, 9, 0, 0, 0, "", "0.9", "");
-  app->MenuBar = Menu();
+  app->MenuBar(Menu());
   RuntimeRegisterAppObject(app);
 }
 

@@ -104,6 +104,8 @@ void TakeStatisticsReading(Ostrel& app, ReadingMode mode) {
   }
   app.Enc_load = Flag(EncoderBusy(*statistics));
   app.dec_load = Flag(ReadInteger(*statistics, kDecoderCommands) > 0);
-  Ref<NSStatusItemMBS> item = app.s;
-  item->Title(StatusTitle(app, *statistics));
+  // Every key of the title is read before the status item is reached, so a
+  // missing key ends the reading the same way whether or not the item is there.
+  std::string title = StatusTitle(app, *statistics);
+  app.s->Title(title);
 }

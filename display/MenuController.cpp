@@ -83,7 +83,7 @@ MenuCommand MenuController::OnMouse(const InputEvent& event, const ScreenLayout&
       if (!state_.dragging) return {};
       state_.dragging = event.kind == InputEvent::Kind::Drag;
       std::optional<int64_t> value = ScreenHit::SliderValueAt(layout, state_.selected, event.x);
-      return value ? MoveTo(*value) : MenuCommand{};
+      return value ? DragTo(*value) : MenuCommand{};
     }
     default:
       return {};
@@ -126,6 +126,12 @@ MenuCommand MenuController::OnPress(int x, int y, const ScreenLayout& layout) {
 }
 
 MenuCommand MenuController::MoveTo(int64_t value) const {
+  Ref<NSSliderMBS> slider = SelectedSlider();
+  if (slider.IsNil()) return {};
+  return MenuCommand::Move(slider, value);
+}
+
+MenuCommand MenuController::DragTo(int64_t value) const {
   Ref<NSSliderMBS> slider = SelectedSlider();
   if (slider.IsNil() || slider->intValue() == value) return {};
   return MenuCommand::Move(slider, value);

@@ -18,8 +18,10 @@
 // can be chosen, stopping at the ends; Enter or a click on a line chooses it
 // and closes the menu; Esc or a click elsewhere closes it. On a slider's line
 // Left and Right move the slider by 100, Page Up and Page Down by 1000, Home
-// and End to its ends; a click or a drag on its track sets it. A move that
-// would leave the value as it is asks for nothing.
+// and End to its ends; a click or a drag on its track sets it. A key or a
+// click asks for the move even when it leaves the value as it is: the slider's
+// Action is what sets the interval, and a value set from code raised none. A
+// drag asks only when the value changes.
 class MenuController {
  public:
   static constexpr int64_t kSmallStep = 100;
@@ -42,6 +44,7 @@ class MenuController {
   MenuCommand OnSliderKey(Key key) const;
   MenuCommand OnPress(int x, int y, const ScreenLayout& layout);
   MenuCommand MoveTo(int64_t value) const;
+  MenuCommand DragTo(int64_t value) const;
   // The next line after `from` in the direction (+1 or -1) that can be
   // chosen, or MenuState::kNoLine.
   int NextChoosable(int from, int direction) const;

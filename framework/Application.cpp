@@ -1,5 +1,7 @@
 #include "framework/Application.h"
 
+#include "framework/MainThreadCheck.h"
+
 namespace {
 bool supportsHiDPI = false;
 }
@@ -19,4 +21,9 @@ void Application::x_SetVersionData(int64_t major, int64_t minor, int64_t bug, in
   LongVersion = std::move(longVersion);
   ShortVersion = std::move(shortVersion);
   PackageInfo = std::move(packageInfo);
+}
+
+void Application::MenuBar(Ref<::MenuBar> menuBar) {
+  RequireMainThread("Application.MenuBar");
+  menuBar_ = std::move(menuBar);
 }

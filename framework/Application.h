@@ -21,7 +21,10 @@ class Application : public Object {
   std::string ShortVersion;
   std::string PackageInfo;
 
-  Ref<::MenuBar> MenuBar;
+  const Ref<::MenuBar>& MenuBar() const { return menuBar_; }
+  // Installs the application's menu bar; main thread only
+  // (ThreadAccessingUIException elsewhere).
+  void MenuBar(Ref<::MenuBar> menuBar);
 
   static void SetSupportsHiDPI(bool supported);
   static bool SupportsHiDPI();
@@ -34,4 +37,7 @@ class Application : public Object {
   virtual void Event_Close() {}
 
   std::string ClassName() const override { return "Application"; }
+
+ private:
+  Ref<::MenuBar> menuBar_;
 };

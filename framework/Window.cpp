@@ -2,16 +2,14 @@
 
 #include <utility>
 
+#include "framework/MainThreadCheck.h"
 #include "framework/PropertyBinding.h"
 #include "framework/Runtime.h"
 #include "framework/RuntimeException.h"
-#include "framework/ThreadAccessingUIException.h"
 #include "framework/WindowList.h"
 
 void Window::Constructor() {
-  if (!RuntimeOnMainThread()) {
-    throw ThreadAccessingUIException("A window can only be built on the main thread");
-  }
+  RequireMainThread("Window.Constructor");
   if (IsEventImplemented("CreateControls")) CreateControls();
   if (IsEventImplemented("Layout")) Layout();
   WindowList::Shared().Add(RefTo(*this));

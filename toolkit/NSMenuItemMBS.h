@@ -8,7 +8,9 @@
 class NSViewMBS;
 
 // A line of a menu: a titled item, a separator, or an item that shows a view
-// in place of its title. Choosing it raises its Action event.
+// in place of its title. Choosing it raises its Action event. What makes or
+// changes a line belongs to the main thread (ThreadAccessingUIException
+// elsewhere).
 class NSMenuItemMBS : public Object {
  public:
   NSMenuItemMBS() = default;
@@ -24,11 +26,11 @@ class NSMenuItemMBS : public Object {
   bool isSeparatorItem() const { return separator_; }
 
   const std::string& Title() const { return title_; }
-  virtual void Title(const std::string& title) { title_ = title; }
+  virtual void Title(const std::string& title);
   const std::string& keyEquivalent() const { return keyEquivalent_; }
 
   const Ref<NSViewMBS>& view() const { return view_; }
-  void view(Ref<NSViewMBS> view) { view_ = std::move(view); }
+  void view(Ref<NSViewMBS> view);
 
   // Whether the user can choose it: separators cannot be chosen.
   bool IsChoosable() const { return !separator_; }

@@ -8,13 +8,14 @@
 #include "framework/Ref.h"
 #include "toolkit/NSMenuItemMBS.h"
 
-// A menu: a title and its items, top to bottom.
+// A menu: a title and its items, top to bottom. Making a menu and adding to
+// it belong to the main thread (ThreadAccessingUIException elsewhere).
 class NSMenuMBS : public Object {
  public:
-  NSMenuMBS() = default;
-  explicit NSMenuMBS(std::string title) : title_(std::move(title)) {}
+  NSMenuMBS() : NSMenuMBS("") {}
+  explicit NSMenuMBS(std::string title);
 
-  void addItem(Ref<NSMenuItemMBS> item) { items_.push_back(std::move(item)); }
+  void addItem(Ref<NSMenuItemMBS> item);
   const std::vector<Ref<NSMenuItemMBS>>& items() const { return items_; }
   const std::string& Title() const { return title_; }
 

@@ -7,7 +7,9 @@
 #include "toolkit/NSMenuMBS.h"
 
 // An item of the status bar: a title, a highlight mode and a drop-down menu.
-// A new object is not in the status bar until CreateMenu puts it there.
+// A new object is not in the status bar until CreateMenu puts it there. What
+// places, changes or removes it belongs to the main thread
+// (ThreadAccessingUIException elsewhere).
 class NSStatusItemMBS : public Object {
  public:
   // Puts the item into the status bar; true when it is there.
@@ -19,10 +21,10 @@ class NSStatusItemMBS : public Object {
   virtual void Title(const std::string& title);
 
   bool HighlightMode() const { return highlightMode_; }
-  void HighlightMode(bool highlight) { highlightMode_ = highlight; }
+  void HighlightMode(bool highlight);
 
   const Ref<NSMenuMBS>& menu() const { return menu_; }
-  void menu(Ref<NSMenuMBS> menu) { menu_ = std::move(menu); }
+  void menu(Ref<NSMenuMBS> menu);
 
   std::string ClassName() const override { return "NSStatusItemMBS"; }
 

@@ -88,6 +88,25 @@ TEST_F(OpenCloseTest, MovingTheSliderShowsSavesAndSetsThePeriod) {
   }
 }
 
+// Every move saves and sets the period, also to the value already saved: with
+// 10000 saved the slider stands at 10000 from the start, yet the ticks stay
+// at 2000 ms until the user moves it there.
+TEST_F(OpenCloseTest, MovingTheSliderToTheSavedValueStillSavesAndSetsThePeriod) {
+  SavePreferences("Settings=10000\n");
+  Start();
+  Ref<Ostrel> app = App();
+  ASSERT_EQ(app->myslider->intValue(), 10000);
+  for (int move = 1; move <= 2; ++move) {
+    SavePreferences("Settings=1\n");  // shows whether the move writes
+    StatusBar::Shared().MoveSlider(app->myslider, 10000);
+    EXPECT_EQ(app->mylabel->text, "10000 mS") << move;
+    EXPECT_EQ(PreferencesFile(), "Settings=10000\n") << move;
+    EXPECT_EQ(SamplingTimer()->Period(), 10000) << move;
+  }
+  EXPECT_EQ(TicksDuring(9999), 0u);
+  EXPECT_EQ(TicksDuring(1), 1u);
+}
+
 TEST_F(OpenCloseTest, SavedTextThatIsNotANumberGoesThroughTheSlider) {
   const struct {
     const char* saved;
@@ -100,6 +119,7 @@ TEST_F(OpenCloseTest, SavedTextThatIsNotANumberGoesThroughTheSlider) {
     Start();
     EXPECT_EQ(App()->myslider->intValue(), value) << saved;
     EXPECT_EQ(App()->mylabel->text, std::to_string(value) + " mS") << saved;
+    SavePreferences("");  // only Close's save brings the text back
     Finish();
     EXPECT_EQ(PreferencesFile(), std::string("Settings=") + saved + "\n") << saved;
   }
@@ -129,7 +149,10 @@ TEST_F(OpenCloseTest, CountsTheGpusThatAnswerAtTheFirstThreeIndexes) {
   }
 }
 
+// The preferences are loaded before the first reading, so a reading that
+// quits leaves the saved interval for Close to write back.
 TEST_F(OpenCloseTest, NoStatisticsAtTheFirstReadingShowsTheMessageAndQuits) {
+  SavePreferences("Settings=3000\n");
   registry->Remove(0);
   Start();
   ASSERT_EQ(screen->messages, std::vector<std::string>{kNoStatistics});
@@ -143,6 +166,9 @@ TEST_F(OpenCloseTest, NoStatisticsAtTheFirstReadingShowsTheMessageAndQuits) {
   EXPECT_TRUE(app->m.IsNil());
   EXPECT_FALSE(SamplingTimer()->Enabled());
   EXPECT_EQ(TicksDuring(10000), 0u);
+  EXPECT_EQ(app->mylabel->text, "3000 mS");
+  Finish();
+  EXPECT_EQ(PreferencesFile(), "Settings=3000\n");
 }
 
 TEST_F(OpenCloseTest, MenuHoldsFiveLinesInOrder) {
@@ -223,6 +249,7 @@ TEST_F(OpenCloseTest, ALineWithAnyOtherIdDoesNothing) {
 TEST_F(OpenCloseTest, QuitSavesTheIntervalHeldAndEndsWithStatusZero) {
   SavePreferences("Settings= 700 \n");
   Start();
+  SavePreferences("Settings=1\n");  // only the save brings the text held back
   StatusBar::Shared().Choose(App()->QuitMenu);
   EXPECT_EQ(PreferencesFile(), "Settings= 700 \n");
   EXPECT_TRUE(RuntimeEventLoop().QuitRequested());
@@ -264,6 +291,7 @@ TEST_F(OpenCloseTest, SliderWithoutALabelFailsBeforeDoingAnything) {
 TEST_F(OpenCloseTest, CloseAfterACompleteOpenSavesAndTakesTheItemOut) {
   Start();
   StatusBar::Shared().MoveSlider(App()->myslider, 1500);
+  SavePreferences("Settings=1\n");  // only Close's save brings 1500 back
   Ref<NSStatusItemMBS> item = App()->s;
   int64_t before = clock->NowMs();
   Finish();

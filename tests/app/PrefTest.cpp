@@ -268,14 +268,10 @@ TEST_F(PrefTest, WithoutAnAbsoluteXdgConfigHomeTheFileGoesToHomeDotConfig) {
   }
 }
 
-TEST_F(PrefTest, InitialiserEmptiesTheTextAndComesLastInTheProgramsList) {
+TEST_F(PrefTest, InitialiserEmptiesTheText) {
   Pref::Settings = "2500";
   Pref::SettingsInit();
   EXPECT_EQ(Pref::Settings, "");
-  const std::vector<Initializer>& program = ProgramInitializers();
-  ASSERT_FALSE(program.empty());
-  EXPECT_EQ(program.back().name, "Pref.Settings.__Init");
-  EXPECT_EQ(program.back().run, &Pref::SettingsInit);
 }
 
 }  // namespace

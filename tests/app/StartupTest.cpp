@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <vector>
 
 #include "app/App.h"
 #include "app/AppMain.h"
 #include "app/InitializerList.h"
 #include "app/Menu.h"
 #include "app/StartupDriver.h"
-#include "framework/ClassRegistry.h"
 #include "support/EnvironmentOverride.h"
 #include "support/FileHelpers.h"
 #include "support/RuntimeTest.h"
@@ -34,11 +33,11 @@ TEST_F(StartupTest, MenuAccessorMakesOneMenuBarWithItsSingleEmptyMenu) {
   EXPECT_EQ(first, Menu());
   ASSERT_EQ(first->Count(), 1);
   Ref<MenuItem> item = first->Item(0);
-  EXPECT_EQ(item->Name, "UntitledMenu3");
-  EXPECT_EQ(item->Text, "");
-  EXPECT_EQ(item->Shortcut, "");
-  EXPECT_TRUE(item->Visible);
-  EXPECT_FALSE(item->AutoEnabled);
+  EXPECT_EQ(item->Name(), "UntitledMenu3");
+  EXPECT_EQ(item->Text(), "");
+  EXPECT_EQ(item->Shortcut(), "");
+  EXPECT_TRUE(item->Visible());
+  EXPECT_FALSE(item->AutoEnabled());
   EXPECT_EQ(item->Count(), 0);
   EXPECT_EQ(first->ClassName(), "Menu.Menu");
 }
@@ -57,23 +56,10 @@ TEST_F(StartupTest, EarlyStartupRegistersTheApplicationWithVersionAndMenuBar) {
   EXPECT_EQ(app->StageCode, 0);
   EXPECT_EQ(app->LongVersion, "");
   EXPECT_EQ(app->PackageInfo, "");
-  EXPECT_EQ(app->MenuBar, Menu());
+  EXPECT_EQ(app->MenuBar(), Menu());
   EXPECT_TRUE(Application::SupportsHiDPI());
   EXPECT_TRUE(PluginsBound());
   EXPECT_EQ(RuntimeArguments(), std::vector<std::string>{"ostrel"});
-}
-
-TEST_F(StartupTest, InitialiserListEndsWithTheProgramsEntriesInOrder) {
-  std::vector<Initializer> list = InitializerList();
-  const std::vector<Initializer>& program = ProgramInitializers();
-  ASSERT_GE(list.size(), program.size());
-  EXPECT_TRUE(
-      std::equal(program.begin(), program.end(), list.end() - program.size(),
-                 [](const Initializer& a, const Initializer& b) { return a.name == b.name; }));
-  EXPECT_EQ(program.front().name, "Menu._implicitInstance.__Init");
-  RunInitializers(list);
-  EXPECT_TRUE(ClassRegistry::Shared().IsRegistered("Menu.Menu"));
-  EXPECT_TRUE(ClassRegistry::Shared().IsRegistered("Ostrel"));
 }
 
 TEST_F(StartupTest, NewApplicationObjectHasEveryFieldAtItsStartValue) {

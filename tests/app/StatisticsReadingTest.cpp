@@ -9,7 +9,7 @@
 #include "app/Ostrel.h"
 #include "app/StatisticsReading.h"
 #include "framework/EndException.h"
-#include "framework/KeyNotFoundException.h"
+#include "framework/RuntimeException.h"
 #include "support/RuntimeTest.h"
 #include "support/StatisticsFixture.h"
 #include "toolkit/IORegistryMBS.h"
@@ -220,25 +220,65 @@ TEST_F(StatisticsReadingTest, NoStatisticsShowsTheMessageAndQuitsChangingNothing
   }
 }
 
-TEST_F(StatisticsReadingTest, MissingKeyEndsTheReadingWithEarlierStepsDone) {
-  Read(ReferenceStatistics(), ReadingMode::Set);
-  statusItem->titles.clear();
-  Dictionary statistics = With(ReferenceStatistics(), "Core Clock(MHz)", int64_t{1500});
-  statistics.Remove("Fan Speed(RPM)");
-  registry->Set(0, statistics);
-  EXPECT_THROW(TakeStatisticsReading(*app, ReadingMode::Raise), KeyNotFoundException);
-  EXPECT_EQ(app->maxGPUCLK, 1500);
-  EXPECT_EQ(maximaLine->Title(), "Max Temp: 61  Max CLK: 1500  Max VRAM used: 2147");
-  EXPECT_EQ(app->Enc_load, "Y");
-  EXPECT_TRUE(statusItem->titles.empty());
+// A reading runs its steps in this order and a missing key ends it at the
+// step that reads the key: every step before it is done, none after it. The
+// fields start where no step would leave them, so each shows whether its step
+// ran. The status title is built whole before it is set, so a missing key
+// raises KeyNotFoundException even when there is no status item.
+TEST_F(StatisticsReadingTest, MissingKeyEndsTheReadingAtItsStepWithEveryEarlierStepDone) {
+  enum Step { CoreClock, Temperature, VideoMemory, Maxima, EncoderFlag, DecoderFlag, Title, None };
+  const struct {
+    const char* missing;  // nullptr: every key is there
+    Step stopsAt;
+  } cases[] = {
+      {"Core Clock(MHz)", CoreClock},
+      {"Temperature(C)", Temperature},
+      {"inUseVidMemoryBytes", VideoMemory},
+      {"HWChannel VCELLQ | Commands Submitted", EncoderFlag},
+      {"HWChannel UVDEncLLQ | Commands Submitted", EncoderFlag},
+      {"HWChannel UVDDec | Commands Submitted", DecoderFlag},
+      {"Device Utilization %", Title},
+      {"Memory Clock(MHz)", Title},
+      {"Fan Speed(RPM)", Title},
+      {nullptr, None},
+  };
+  // The first encoder counter at 0, so the second one is read and sets the flag.
+  Dictionary statistics =
+      With(With(ReferenceStatistics(), "HWChannel VCELLQ | Commands Submitted", int64_t{0}),
+           "HWChannel UVDEncLLQ | Commands Submitted", int64_t{3});
+  for (bool withStatusItem : {true, false}) {
+    for (const auto& [missing, stopsAt] : cases) {
+      SCOPED_TRACE(std::string(missing ? missing : "no key missing") +
+                   (withStatusItem ? "" : ", no status item"));
+      app->gpuclk = app->gputemp = app->gpuvramused = -1;
+      app->maxGPUCLK = app->maxTemp = app->maxGpuvramused = 0;
+      app->Enc_load = "N";
+      app->dec_load = "Y";
+      app->s = withStatusItem ? Ref<NSStatusItemMBS>(statusItem) : nullptr;
+      statusItem->titles.clear();
+      maximaLine->titles.clear();
+      Dictionary served = statistics;
+      if (missing) served.Remove(missing);
+      registry->Set(0, served);
 
-  statistics = ReferenceStatistics();
-  statistics.Remove("inUseVidMemoryBytes");
-  statistics.Value("Temperature(C)", int64_t{80});
-  registry->Set(0, statistics);
-  EXPECT_THROW(TakeStatisticsReading(*app, ReadingMode::Raise), KeyNotFoundException);
-  EXPECT_EQ(app->gputemp, 80);
-  EXPECT_EQ(app->maxTemp, 61);  // the maxima step was not reached
+      std::string raised;
+      try {
+        TakeStatisticsReading(*app, ReadingMode::Raise);
+      } catch (const RuntimeException& exception) {
+        raised = exception.ClassName();
+      }
+      EXPECT_EQ(raised, missing          ? "KeyNotFoundException"
+                        : withStatusItem ? ""
+                                         : "NilObjectException");
+      EXPECT_EQ(app->gpuclk, stopsAt > CoreClock ? 1340 : -1);
+      EXPECT_EQ(app->gputemp, stopsAt > Temperature ? 61 : -1);
+      EXPECT_EQ(app->gpuvramused, stopsAt > VideoMemory ? 2147 : -1);
+      EXPECT_EQ(maximaLine->titles.size(), stopsAt > Maxima ? 3u : 0u);
+      EXPECT_EQ(app->Enc_load, stopsAt > EncoderFlag ? "Y" : "N");
+      EXPECT_EQ(app->dec_load, stopsAt > DecoderFlag ? "N" : "Y");
+      EXPECT_EQ(statusItem->titles.size(), stopsAt > Title && withStatusItem ? 1u : 0u);
+    }
+  }
 }
 
 TEST(MaximaTitleTest, ThreeShapes) {

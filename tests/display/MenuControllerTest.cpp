@@ -112,13 +112,16 @@ TEST_F(MenuControllerTest, SliderKeysStepAndStopAtTheEndsOfTheRange) {
   }
 }
 
-TEST_F(MenuControllerTest, SliderKeysAskNothingAtTheEndOrOnAnotherLine) {
+// A slider set from code (as the saved interval is at start) raised no
+// Action, so a key at the end still asks for the move: End with 10000 saved
+// is how the user gets 10000 ms ticks.
+TEST_F(MenuControllerTest, SliderKeysAskForTheMoveAtTheEndButNothingOnAnotherLine) {
   OpenOnSliderLine();
   model.slider->intValue(10000);
-  EXPECT_EQ(Type(Key::Right).kind, MenuCommand::Kind::None);
-  EXPECT_EQ(Type(Key::End).kind, MenuCommand::Kind::None);
+  ExpectMove(Type(Key::Right), 10000);
+  ExpectMove(Type(Key::End), 10000);
   model.slider->intValue(500);
-  EXPECT_EQ(Type(Key::PageDown).kind, MenuCommand::Kind::None);
+  ExpectMove(Type(Key::PageDown), 500);
   Type(Key::Up);
   model.slider->intValue(1000);
   for (Key key : {Key::Left, Key::Right, Key::PageUp, Key::Home}) {
@@ -166,11 +169,15 @@ TEST_F(MenuControllerTest, ClickAndDragOnTheTrackSetTheSlider) {
   // A drag carries on beyond the track's ends, and off its row.
   ExpectMove(Mouse(InputEvent::Kind::Drag, 2, 20), 500);
   model.slider->intValue(500);
+  // A drag that leaves the value as it is asks for nothing.
   EXPECT_EQ(Mouse(InputEvent::Kind::Drag, kTrackLeft, kSliderRow).kind, MenuCommand::Kind::None);
   ExpectMove(Mouse(InputEvent::Kind::Release, kTrackLeft + 1, kSliderRow), 1450);
   // Released: moving on changes nothing.
   EXPECT_EQ(Mouse(InputEvent::Kind::Drag, kTrackRight, kSliderRow).kind, MenuCommand::Kind::None);
   EXPECT_TRUE(controller.State().IsOpen());
+  // A click where the slider stands still asks for the move.
+  model.slider->intValue(10000);
+  ExpectMove(Click(kTrackRight, kSliderRow), 10000);
 }
 
 TEST_F(MenuControllerTest, MenuClosesWhenItsItemLeavesTheBar) {

@@ -101,8 +101,8 @@ TEST_F(TerminalScreenTest, SliderKeysDeliverTheSlidersAction) {
   Type(Key::Right);
   Type(Key::PageUp);
   Type(Key::End);
-  Type(Key::End);  // already there: no action
-  EXPECT_EQ(model.slider->values, (std::vector<int64_t>{1100, 2100, 10000}));
+  Type(Key::End);  // already there: the Action comes all the same
+  EXPECT_EQ(model.slider->values, (std::vector<int64_t>{1100, 2100, 10000, 10000}));
   EXPECT_TRUE(display->Menu().IsOpen());
 }
 

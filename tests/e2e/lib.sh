@@ -116,8 +116,13 @@ pref_holds() { [ -f "$PREF" ] && [ "$(cat "$PREF")" = "$1" ]; }
 # --- the program in a terminal, under tmux ---
 
 # Starts the program in a 100 by 30 terminal. The pane's shell records the
-# terminal settings before and after the run and the exit status.
+# terminal settings before and after the run and the exit status. Skips the
+# test where there is no tmux.
 tmux_start() {
+  if ! command -v tmux >/dev/null; then
+    echo "SKIP: tmux is not installed"
+    exit "$E2E_SKIP"
+  fi
   TMUX_SOCKET=$WORK/tmux.sock
   printf 'set -g default-terminal screen\n' >"$WORK/tmux.conf"
   # The pane lingers a while after the run for the test to look at it, and

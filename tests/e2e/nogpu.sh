@@ -10,6 +10,13 @@ mkdir -p "$FIXTURE/card0/device" "$FIXTURE/card0-DP-1"
 echo 0x10de >"$FIXTURE/card0/device/vendor"
 printf 'DRIVER=nouveau\nPCI_SLOT_NAME=0000:01:00.0\n' >"$FIXTURE/card0/device/uevent"
 
+# Line output first: it needs no tmux.
+status=0
+timeout 15 "$OSTREL" </dev/null >"$WORK/out" 2>"$WORK/err" || status=$?
+[ "$status" = 0 ] || fail "line output: exit status $status"
+[ ! -s "$WORK/out" ] || fail "line output wrote to standard output: $(cat "$WORK/out")"
+[ "$(cat "$WORK/err")" = "$NO_GPU_MESSAGE" ] || fail "standard error: $(cat "$WORK/err")"
+
 tmux_start
 wait_for_screen "$NO_GPU_MESSAGE"
 wait_for_screen "[ OK ]"
@@ -29,9 +36,4 @@ status=$(wait_for_exit)
 [ "$status" = 0 ] || fail "exit status $status after SIGTERM"
 expect_terminal_restored
 
-status=0
-timeout 15 "$OSTREL" </dev/null >"$WORK/out" 2>"$WORK/err" || status=$?
-[ "$status" = 0 ] || fail "line output: exit status $status"
-[ ! -s "$WORK/out" ] || fail "line output wrote to standard output: $(cat "$WORK/out")"
-[ "$(cat "$WORK/err")" = "$NO_GPU_MESSAGE" ] || fail "standard error: $(cat "$WORK/err")"
 echo "PASS"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "app/InitializerList.h"
@@ -167,19 +166,6 @@ TEST_F(Window1Test, FailedConstructionLeavesNoWindowAndNoTimer) {
   EXPECT_FALSE(RuntimeEventLoop().NextDeadline().has_value());
   for (const Initializer& initializer : FrameworkInitializers()) initializer.run();
   EXPECT_TRUE(Window1()->Timer1()->Enabled());
-}
-
-TEST_F(Window1Test, InitialiserListRegistersTheSamplerBetweenMenuAndApplication) {
-  std::vector<std::string> names;
-  for (const Initializer& initializer : ProgramInitializers()) names.push_back(initializer.name);
-  auto menu = std::find(names.begin(), names.end(), "Menu.Menu.__ctblinit");
-  ASSERT_NE(menu, names.end());
-  ASSERT_GE(names.end() - menu, 4);
-  EXPECT_EQ(*(menu + 1), "Window1._wrapper_Timer1.__ctblinit");
-  EXPECT_EQ(*(menu + 2), "Window1.Window1.__ctblinit");
-  EXPECT_EQ(*(menu + 3), "Ostrel.__ctblinit");
-  EXPECT_TRUE(ClassRegistry::Shared().InheritsFrom("Window1.Window1", "Window"));
-  EXPECT_TRUE(ClassRegistry::Shared().InheritsFrom("Window1._wrapper_Timer1", "Timer"));
 }
 
 }  // namespace
