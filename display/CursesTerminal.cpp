@@ -19,15 +19,19 @@
 #include <cwchar>
 #include <exception>
 #include <stdexcept>
+#include <string_view>
+
+#include "display/WriteAll.h"
 
 namespace {
 
 constexpr short kLabelPair = 1;
 constexpr int kEscapeDelayMs = 25;
 // Button-event mouse tracking: presses, releases and moves while a button is
-// down, which a drag on a slider needs.
-const char* const kMouseDragOn = "\033[?1002h";
-const char* const kMouseDragOff = "\033[?1002l";
+// down, which a drag on a slider needs. Curses asks only for presses and
+// releases.
+constexpr std::string_view kMouseDragOn = "\033[?1002h";
+constexpr std::string_view kMouseDragOff = "\033[?1002l";
 
 CursesTerminal* active = nullptr;
 std::terminate_handler previousTerminate = nullptr;
@@ -177,16 +181,19 @@ void CursesTerminal::Start() {
     use_default_colors();
     init_pair(kLabelPair, COLOR_BLACK, COLOR_WHITE);
   }
+  // Curses sends its own tracking mode at once; ours follows it, straight to
+  // the terminal rather than into stdio's buffer, where it would wait for the
+  // process to end.
   mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | REPORT_MOUSE_POSITION, nullptr);
   mouseinterval(0);
-  if (has_mouse()) putp(kMouseDragOn);
+  if (has_mouse()) WriteAll(STDOUT_FILENO, kMouseDragOn);
 }
 
 void CursesTerminal::Stop() {
   if (!started_) return;
   started_ = false;
   if (active == this) active = nullptr;
-  if (has_mouse()) putp(kMouseDragOff);
+  if (has_mouse()) WriteAll(STDOUT_FILENO, kMouseDragOff);
   mousemask(0, nullptr);
   curs_set(1);
   endwin();

@@ -166,6 +166,25 @@ program_pid() {
   pgrep -P "$shell" -x ostrel
 }
 
+# A tmux mode flag of the pane, such as mouse_button_flag or alternate_on.
+pane_flag() { tmux_cmd display-message -p -t e2e "#{$1}"; }
+
+# Attaches a client to the session on a 100 by 30 pseudo-terminal of its own,
+# as the user's terminal. What client_send writes reaches tmux as that
+# terminal's input, mouse reports included (SGR form: `\033[<0;X;YM` press,
+# `\033[<32;X;YM` move with the button down, `\033[<0;X;Ym` release, X and Y
+# from 1), and tmux passes on to the program only what its mouse mode asks for.
+tmux_attach() {
+  mkfifo "$WORK/client.in"
+  script -qfec "stty rows 30 cols 100; exec tmux -S '$TMUX_SOCKET' attach -t e2e" /dev/null \
+    <"$WORK/client.in" >/dev/null 2>&1 &
+  BACKGROUND_PIDS+=($!)
+  exec {CLIENT_FD}>"$WORK/client.in"
+  client_attached() { [ -n "$(tmux_cmd list-clients -t e2e)" ]; }
+  wait_until 5 client_attached || fail "no client attached"
+}
+client_send() { printf '%b' "$1" >&"$CLIENT_FD"; }
+
 # Waits for the program to end and echoes its exit status.
 wait_for_exit() {
   wait_until "${1:-10}" test -f "$WORK/status" || fail "the program did not end"
