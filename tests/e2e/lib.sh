@@ -116,13 +116,15 @@ pref_holds() { [ -f "$PREF" ] && [ "$(cat "$PREF")" = "$1" ]; }
 # --- the program in a terminal, under tmux ---
 
 # Starts the program in a 100 by 30 terminal. The pane's shell records the
-# terminal settings before and after the run and the exit status.
+# terminal settings before and after the run and the exit status (128 plus
+# the signal's number when a signal ended it; no core file is left).
 tmux_start() {
   TMUX_SOCKET=$WORK/tmux.sock
   printf 'set -g default-terminal screen\n' >"$WORK/tmux.conf"
   # The pane lingers a while after the run for the test to look at it, and
   # then ends by itself, and with it the tmux server.
   cat >"$WORK/pane.sh" <<PANE
+ulimit -c 0
 stty -g >"$WORK/stty.before"
 "$OSTREL"
 echo \$? >"$WORK/status.tmp"
