@@ -123,7 +123,10 @@ tmux_start() {
   printf 'set -g default-terminal screen\n' >"$WORK/tmux.conf"
   # The pane lingers a while after the run for the test to look at it, and
   # then ends by itself, and with it the tmux server.
+  # As an interactive shell, the pane's shell outlives Ctrl-C and Ctrl-\,
+  # which reach every process in the terminal's foreground group.
   cat >"$WORK/pane.sh" <<PANE
+trap : INT QUIT
 ulimit -c 0
 stty -g >"$WORK/stty.before"
 "$OSTREL"
