@@ -180,6 +180,10 @@ pane_flag() { tmux_cmd display-message -p -t e2e "#{$1}"; }
 # `\033[<32;X;YM` move with the button down, `\033[<0;X;Ym` release, X and Y
 # from 1), and tmux passes on to the program only what its mouse mode asks for.
 tmux_attach() {
+  if ! command -v script >/dev/null; then
+    echo "SKIP: no script command to give a client a terminal"
+    exit "$E2E_SKIP"
+  fi
   mkfifo "$WORK/client.in"
   script -qfec "stty rows 30 cols 100; exec tmux -S '$TMUX_SOCKET' attach -t e2e" /dev/null \
     <"$WORK/client.in" >/dev/null 2>&1 &
