@@ -95,10 +95,13 @@ TEST(TerminalRescueTest, EachCrashGivesTheTerminalBackAndEndsWithItsSignal) {
   }
 }
 
+// Disarming puts back the handler that was there before: here the default
+// (a sanitizer would have its own).
 TEST(TerminalRescueTest, OnceDisarmedACrashLeavesTheTerminalAlone) {
   PtyChild pty;
   ASSERT_TRUE(pty.Ready());
   pty.Start([](PtyChild&) {
+    signal(SIGSEGV, SIG_DFL);
     termios modes = {};
     tcgetattr(STDOUT_FILENO, &modes);
     TerminalRescue::Arm(STDOUT_FILENO, modes, kReset);
