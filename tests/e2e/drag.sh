@@ -56,6 +56,6 @@ keys Escape
 keys Enter Down Down Enter
 status=$(wait_for_exit)
 [ "$status" = 0 ] || fail "exit status $status"
-[ "$(pane_flag mouse_button_flag)" = 0 ] || fail "button-event mouse tracking left on"
 expect_terminal_restored
+[ "$(pane_flag mouse_button_flag)" = 0 ] || fail "button-event mouse tracking left on"
 echo "PASS"

@@ -202,10 +202,14 @@ wait_for_exit() {
 
 # The terminal is as the program found it: same settings, main screen, no
 # mouse reporting, cursor shown, cursor keys in normal mode.
+# tmux reads the program's last bytes on its own time, so the modes are
+# waited for rather than taken at once.
 expect_terminal_restored() {
   cmp -s "$WORK/stty.before" "$WORK/stty.after" || fail "terminal settings changed"
-  local flags
-  flags=$(tmux_cmd display-message -p -t e2e \
-    '#{alternate_on} #{mouse_any_flag} #{cursor_flag} #{keypad_cursor_flag}')
-  [ "$flags" = "0 0 1 0" ] || fail "terminal left in another mode: $flags"
+  terminal_modes() {
+    tmux_cmd display-message -p -t e2e \
+      '#{alternate_on} #{mouse_any_flag} #{cursor_flag} #{keypad_cursor_flag}'
+  }
+  modes_restored() { [ "$(terminal_modes)" = "0 0 1 0" ]; }
+  wait_until 5 modes_restored || fail "terminal left in another mode: $(terminal_modes)"
 }
