@@ -72,8 +72,9 @@ void RuntimeDeliverEvent(const std::function<void()>& handler);
 EventLoop& RuntimeEventLoop();
 Screen& RuntimeScreen();
 // The read end of the pipe on which the quit signals (SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT) arrive from the runtime's start on, or -1 before it. A screen that waits on its own (a
-// modal message box) watches it too, so a signal still ends the program.
+// SIGQUIT) arrive from the runtime's start on, or -1 before it. A screen that
+// waits on its own (a modal message box) watches it too, so a signal still
+// ends the program.
 int RuntimeSignalFd();
 
 // --- how the runtime is put together ---
