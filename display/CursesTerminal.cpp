@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,15 +20,21 @@
 #include <cwchar>
 #include <exception>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "display/TerminalRescue.h"
+#include "display/WriteAll.h"
 
 namespace {
 
 constexpr short kLabelPair = 1;
 constexpr int kEscapeDelayMs = 25;
 // Button-event mouse tracking: presses, releases and moves while a button is
-// down, which a drag on a slider needs.
-const char* const kMouseDragOn = "\033[?1002h";
-const char* const kMouseDragOff = "\033[?1002l";
+// down, which a drag on a slider needs. Curses asks only for presses and
+// releases.
+constexpr std::string_view kMouseDragOn = "\033[?1002h";
+constexpr std::string_view kMouseDragOff = "\033[?1002l";
 
 CursesTerminal* active = nullptr;
 std::terminate_handler previousTerminate = nullptr;
@@ -130,6 +137,30 @@ Key KeyOfCharacter(wint_t ch) {
   }
 }
 
+// A terminal capability with its padding worked out, or nothing when the
+// terminal has none.
+std::string Capability(const char* name) {
+  static std::string collected;
+  collected.clear();
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  tputs(value, 1, [](int ch) {
+    collected.push_back(static_cast<char>(ch));
+    return ch;
+  });
+  return collected;
+}
+
+// What undoes everything the display turns on, as endwin would: mouse
+// tracking off, plain text, the cursor shown, the keypad in its normal mode,
+// the main screen back.
+std::string ResetSequence() {
+  std::string reset;
+  if (has_mouse()) reset.append(kMouseDragOff).append("\033[?1006l\033[?1000l");
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) reset += Capability(name);
+  return reset;
+}
+
 bool StandardInputHungUp() {
   pollfd input = {STDIN_FILENO, POLLIN, 0};
   return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
@@ -153,6 +184,9 @@ void CursesTerminal::Start() {
   if (started_) return;
   std::setlocale(LC_CTYPE, "");
   utf8_ = LocaleIsUtf8();
+  // The modes curses will change, for a crash to put back.
+  termios modes = {};
+  const bool haveModes = tcgetattr(STDOUT_FILENO, &modes) == 0;
   // Before curses starts, so that it leaves the resize signal to us.
   WatchResizes();
   SCREEN* screen = newterm(nullptr, stdout, stdin);
@@ -177,16 +211,21 @@ void CursesTerminal::Start() {
     use_default_colors();
     init_pair(kLabelPair, COLOR_BLACK, COLOR_WHITE);
   }
+  // Curses sends its own tracking mode at once; ours follows it, straight to
+  // the terminal rather than into stdio's buffer, where it would wait for the
+  // process to end.
   mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | REPORT_MOUSE_POSITION, nullptr);
   mouseinterval(0);
-  if (has_mouse()) putp(kMouseDragOn);
+  if (has_mouse()) WriteAll(STDOUT_FILENO, kMouseDragOn);
+  if (haveModes) TerminalRescue::Arm(STDOUT_FILENO, modes, ResetSequence());
 }
 
 void CursesTerminal::Stop() {
   if (!started_) return;
   started_ = false;
   if (active == this) active = nullptr;
-  if (has_mouse()) putp(kMouseDragOff);
+  TerminalRescue::Disarm();
+  if (has_mouse()) WriteAll(STDOUT_FILENO, kMouseDragOff);
   mousemask(0, nullptr);
   curs_set(1);
   endwin();

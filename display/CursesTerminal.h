@@ -7,8 +7,9 @@
 // The terminal through the curses library. The only file that includes its
 // header: its macros would clash with common names elsewhere.
 //
-// The terminal is given back on every way out: Stop, normal exit (atexit) and
-// a C++ exception that escapes main (the terminate handler).
+// The terminal is given back on every way out: Stop, normal exit (atexit), a
+// C++ exception that escapes main (the terminate handler) and a crash signal
+// (TerminalRescue).
 class CursesTerminal : public Terminal {
  public:
   CursesTerminal() = default;

@@ -1,6 +1,8 @@
 #include "display/LineOutputScreen.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 
 #include "framework/Runtime.h"
@@ -33,10 +35,25 @@ void LineOutputScreen::Close() {
 }
 
 void LineOutputScreen::TitleChanged(const NSStatusItemMBS& item) {
+  if (failed_) return;
   std::string line = AsOneLine(item.Title()) + "\n";
-  bool written = std::fwrite(line.data(), 1, line.size(), output_) == line.size();
-  if (std::fflush(output_) != 0 || !written) {
-    std::clearerr(output_);
+  int error = 0;
+  if (std::fwrite(line.data(), 1, line.size(), output_) != line.size()) error = errno;
+  if (std::fflush(output_) != 0 && error == 0) error = errno;
+  if (error != 0) Failed(error);
+}
+
+void LineOutputScreen::Failed(int error) {
+  failed_ = true;
+  std::clearerr(output_);
+  // EPIPE: the reader went away, which is how a bar program lets go of its
+  // command. EINTR: a quit signal broke into a write that waited for the
+  // reader, and the loop will end the run for it.
+  if (error == EPIPE || error == EINTR) {
     RuntimeRequestQuit(0);
+    return;
   }
+  std::fprintf(stderr, "Cannot write to standard output: %s\n", std::strerror(error));
+  std::fflush(stderr);
+  RuntimeRequestQuit(1);
 }

@@ -12,7 +12,10 @@
 // lines; nothing else is written to standard output.
 //
 // When the reader of standard output goes away the application is asked to
-// quit, as a SIGTERM would, so that it still saves what it keeps.
+// quit, as a SIGTERM would, so that it still saves what it keeps. Any other
+// failed write (a full disk, an I/O error) is an error: it is told on
+// standard error and the application quits with status 1. Nothing is written
+// after a failure.
 class LineOutputScreen : public StandardErrorScreen, public StatusBarObserver {
  public:
   // Writes to the stream given (standard output in the program).
@@ -25,6 +28,9 @@ class LineOutputScreen : public StandardErrorScreen, public StatusBarObserver {
   void TitleChanged(const NSStatusItemMBS& item) override;
 
  private:
+  void Failed(int error);
+
   std::FILE* output_;
   bool open_ = false;
+  bool failed_ = false;
 };

@@ -22,8 +22,8 @@ class TerminalScreen : public Screen, public StatusBarObserver {
   void Open(EventLoop& loop) override;
   void Close() override;
   // Waits for Enter, Esc or a click, and for nothing else: no event of the
-  // loop runs meanwhile. A SIGINT, SIGTERM or SIGHUP dismisses the box and
-  // asks the application to quit.
+  // loop runs meanwhile. A quit signal dismisses the box and asks the
+  // application to quit.
   void ShowMessage(const std::string& text) override;
   // Kept until the terminal is given back, then written to standard error,
   // where it outlives the full-screen display.

@@ -1,6 +1,7 @@
 #include "framework/Runtime.h"
 
 #include <set>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -54,12 +55,26 @@ ScreenFactory& Factory() {
   return factory;
 }
 
+// Without its pipe the watcher cannot be made; the framework's initialisation
+// tries again and reports the failure.
+void WatchSignals() {
+  RuntimeState& state = State();
+  if (state.signals) return;
+  try {
+    state.signals = std::make_unique<SignalWatcher>();
+  } catch (const std::system_error&) {
+  }
+}
+
 void CallHandler(void* handler) { (*static_cast<const std::function<void()>*>(handler))(); }
 
 }  // namespace
 
 void RuntimeInit(int argc, char** argv, char** /*envp*/, std::vector<Initializer> initializers) {
   RuntimeState& state = State();
+  // First of all: a quit signal from here on waits for the loop, which then
+  // ends the run through Close, instead of killing the process.
+  WatchSignals();
   state.arguments.assign(argv, argv + argc);
   state.initializers = std::move(initializers);
 }
@@ -187,7 +202,7 @@ void RunFrameworkInitialization(void (*lateStartup)()) {
   screen.Open(loop);
   state.screenOpen = true;
   loop.SetAfterEvent([] { RuntimeScreen().Refresh(); });
-  state.signals = std::make_unique<SignalWatcher>();
+  if (!state.signals) state.signals = std::make_unique<SignalWatcher>();
   loop.AddInput(state.signals->Fd(), [] {
     State().signals->Drain();
     RuntimeRequestQuit(0);

@@ -81,9 +81,10 @@ void RuntimeSetFailureStands(bool stands);
 void RuntimeDeliverEvent(const std::function<void()>& handler);
 EventLoop& RuntimeEventLoop();
 Screen& RuntimeScreen();
-// The read end of the pipe on which SIGINT, SIGTERM and SIGHUP arrive, or -1
-// before the framework is initialised. A screen that waits on its own (a
-// modal message box) watches it too, so a signal still ends the program.
+// The read end of the pipe on which the quit signals (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT) arrive from the runtime's start on, or -1 before it. A screen that
+// waits on its own (a modal message box) watches it too, so a signal still
+// ends the program.
 int RuntimeSignalFd();
 
 // --- how the runtime is put together ---

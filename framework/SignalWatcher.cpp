@@ -8,7 +8,7 @@
 
 namespace {
 int writeFd = -1;
-constexpr int kWatched[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kWatched[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 void OnSignal(int number) {
   if (writeFd < 0) return;

@@ -1,7 +1,9 @@
 #pragma once
 
-// Turns SIGINT, SIGTERM and SIGHUP into input on a pipe, so the event loop
-// handles them between events instead of inside whatever was running.
+// Turns the quit signals (SIGINT, SIGTERM, SIGHUP, and SIGQUIT from Ctrl-\ in
+// a terminal) into input on a pipe, so the event loop handles them between
+// events instead of inside whatever was running. A signal that comes before
+// the loop runs waits in the pipe.
 class SignalWatcher {
  public:
   SignalWatcher();

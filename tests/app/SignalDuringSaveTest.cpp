@@ -1,4 +1,4 @@
-// SIGINT, SIGTERM and SIGHUP sent to a real process while it saves its
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT sent to a real process while it saves its
 // preferences over and over: the save under way completes, the run ends
 // with status 0 after Close's save, and the file holds the last interval
 // whole.
@@ -58,7 +58,7 @@ class SignalDuringSaveTest : public ProgramScenario {
 };
 
 TEST_F(SignalDuringSaveTest, EachQuitSignalEndsWithZeroAndAWholeFile) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     const std::string name = strsignal(signal);
     std::filesystem::remove(*config / kFileName);
     int ready[2], result[2];

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "StatusMenuModel.h"
@@ -84,6 +86,51 @@ TEST_F(LineOutputScreenTest, ReaderThatWentAwayEndsTheProgramWithoutASignal) {
   EXPECT_EQ(RuntimeExit(), 0);
   RuntimeReset();
   std::fclose(pipeOutput);
+}
+
+// A stream whose every write fails with the error it is given.
+std::FILE* StreamFailingWith(int* error) {
+  cookie_io_functions_t io = {};
+  io.write = [](void* cookie, const char*, size_t) -> ssize_t {
+    errno = *static_cast<int*>(cookie);
+    return -1;
+  };
+  return fopencookie(error, "w", io);
+}
+
+// Only a reader that went away (EPIPE), or a quit signal that broke into the
+// write (EINTR), ends the run as a quit does; any other failure is an error,
+// told once on standard error, and the run ends with status 1. Either way
+// nothing more is written.
+TEST_F(LineOutputScreenTest, FailedWriteEndsTheRunAndOnlyAMissingReaderEndsItWithZero) {
+  struct Case {
+    int error;
+    int exitCode;
+    std::string told;
+  };
+  const Case cases[] = {
+      {EPIPE, 0, ""},
+      {EINTR, 0, ""},
+      {ENOSPC, 1, "Cannot write to standard output: No space left on device\n"},
+      {EIO, 1, "Cannot write to standard output: Input/output error\n"},
+  };
+  for (const Case& failure : cases) {
+    int error = failure.error;
+    std::FILE* failing = StreamFailingWith(&error);
+    ASSERT_NE(failing, nullptr);
+    Install(failing);
+    StatusMenuModel model;
+    StatusBar::Shared().Add(model.item);
+    testing::internal::CaptureStderr();
+    model.item->Title(StatusMenuModel::kTitle);
+    model.item->Title(StatusMenuModel::kTitle);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), failure.told) << strerror(failure.error);
+    EXPECT_TRUE(RuntimeEventLoop().QuitRequested()) << strerror(failure.error);
+    EXPECT_EQ(RuntimeExit(), failure.exitCode) << strerror(failure.error);
+    RuntimeReset();
+    StatusBar::Shared().Reset();
+    std::fclose(failing);
+  }
 }
 
 TEST_F(LineOutputScreenTest, ClosedScreenNoLongerWrites) {

@@ -116,8 +116,9 @@ pref_holds() { [ -f "$PREF" ] && [ "$(cat "$PREF")" = "$1" ]; }
 # --- the program in a terminal, under tmux ---
 
 # Starts the program in a 100 by 30 terminal. The pane's shell records the
-# terminal settings before and after the run and the exit status. Skips the
-# test where there is no tmux.
+# terminal settings before and after the run and the exit status (128 plus
+# the signal's number when a signal ended it; no core file is left). Skips
+# the test where there is no tmux.
 tmux_start() {
   if ! command -v tmux >/dev/null; then
     echo "SKIP: tmux is not installed"
@@ -127,7 +128,11 @@ tmux_start() {
   printf 'set -g default-terminal screen\n' >"$WORK/tmux.conf"
   # The pane lingers a while after the run for the test to look at it, and
   # then ends by itself, and with it the tmux server.
+  # As an interactive shell, the pane's shell outlives Ctrl-C and Ctrl-\,
+  # which reach every process in the terminal's foreground group.
   cat >"$WORK/pane.sh" <<PANE
+trap : INT QUIT
+ulimit -c 0
 stty -g >"$WORK/stty.before"
 "$OSTREL"
 echo \$? >"$WORK/status.tmp"
@@ -171,6 +176,29 @@ program_pid() {
   pgrep -P "$shell" -x ostrel
 }
 
+# A tmux mode flag of the pane, such as mouse_button_flag or alternate_on.
+pane_flag() { tmux_cmd display-message -p -t e2e "#{$1}"; }
+
+# Attaches a client to the session on a 100 by 30 pseudo-terminal of its own,
+# as the user's terminal. What client_send writes reaches tmux as that
+# terminal's input, mouse reports included (SGR form: `\033[<0;X;YM` press,
+# `\033[<32;X;YM` move with the button down, `\033[<0;X;Ym` release, X and Y
+# from 1), and tmux passes on to the program only what its mouse mode asks for.
+tmux_attach() {
+  if ! command -v script >/dev/null; then
+    echo "SKIP: no script command to give a client a terminal"
+    exit "$E2E_SKIP"
+  fi
+  mkfifo "$WORK/client.in"
+  script -qfec "stty rows 30 cols 100; exec tmux -S '$TMUX_SOCKET' attach -t e2e" /dev/null \
+    <"$WORK/client.in" >/dev/null 2>&1 &
+  BACKGROUND_PIDS+=($!)
+  exec {CLIENT_FD}>"$WORK/client.in"
+  client_attached() { [ -n "$(tmux_cmd list-clients -t e2e)" ]; }
+  wait_until 5 client_attached || fail "no client attached"
+}
+client_send() { printf '%b' "$1" >&"$CLIENT_FD"; }
+
 # Waits for the program to end and echoes its exit status.
 wait_for_exit() {
   wait_until "${1:-10}" test -f "$WORK/status" || fail "the program did not end"
@@ -179,10 +207,14 @@ wait_for_exit() {
 
 # The terminal is as the program found it: same settings, main screen, no
 # mouse reporting, cursor shown, cursor keys in normal mode.
+# tmux reads the program's last bytes on its own time, so the modes are
+# waited for rather than taken at once.
 expect_terminal_restored() {
   cmp -s "$WORK/stty.before" "$WORK/stty.after" || fail "terminal settings changed"
-  local flags
-  flags=$(tmux_cmd display-message -p -t e2e \
-    '#{alternate_on} #{mouse_any_flag} #{cursor_flag} #{keypad_cursor_flag}')
-  [ "$flags" = "0 0 1 0" ] || fail "terminal left in another mode: $flags"
+  terminal_modes() {
+    tmux_cmd display-message -p -t e2e \
+      '#{alternate_on} #{mouse_any_flag} #{cursor_flag} #{keypad_cursor_flag}'
+  }
+  modes_restored() { [ "$(terminal_modes)" = "0 0 1 0" ]; }
+  wait_until 5 modes_restored || fail "terminal left in another mode: $(terminal_modes)"
 }
