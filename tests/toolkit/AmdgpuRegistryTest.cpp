@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "support/Nobody.h"
 #include "support/SysfsFixture.h"
 #include "toolkit/AmdgpuRegistry.h"
 
@@ -255,10 +256,25 @@ void Break(SysfsFixture& fixture, const std::string& path, Breakage how) {
 class AmdgpuBrokenFilesTest : public AmdgpuRegistryTest,
                               public ::testing::WithParamInterface<Breakage> {};
 
-TEST_P(AmdgpuBrokenFilesTest, ABrokenFileGivesNoValueButTheLastTemperatureAndVram) {
-  if (GetParam() == Breakage::NoPermission && geteuid() == 0) {
-    GTEST_SKIP() << "root reads files without permission; the Directory case fails reads for root";
+// What a query of the broken GPU gives, against what it should: empty when
+// it is right. A text, so that a forked child can hand the verdict back.
+std::string BrokenQueryMismatch(AmdgpuRegistry& registry) {
+  std::string mismatch;
+  for (int query = 0; query < 2; ++query) {
+    Ref<Dictionary> statistics = registry.PerformanceStatistics(0);
+    if (statistics.IsNil()) return "no statistics";
+    if (statistics->KeyCount() != 9) mismatch += " key count";
+    const std::pair<const char*, int64_t> expected[] = {{kLoad, 0},         {kCoreClock, 0},
+                                                        {kMemoryClock, 0},  {kFan, 0},
+                                                        {kTemperature, 61}, {kVram, 2147483648}};
+    for (const auto& [key, value] : expected) {
+      if (VariantToInt64(statistics->Value(key)) != value) mismatch += std::string(" ") + key;
+    }
   }
+  return mismatch;
+}
+
+TEST_P(AmdgpuBrokenFilesTest, ABrokenFileGivesNoValueButTheLastTemperatureAndVram) {
   fixture.AddCompleteAmdGpu(0, kSlotA);
   std::string device = fixture.Device(0), hwmon = fixture.Hwmon(0, 0);
   EXPECT_EQ(Value(0, kTemperature), 61);
@@ -271,16 +287,13 @@ TEST_P(AmdgpuBrokenFilesTest, ABrokenFileGivesNoValueButTheLastTemperatureAndVra
         hwmon + "/fan1_input"}) {
     Break(fixture, file, GetParam());
   }
-  for (int query = 0; query < 2; ++query) {
-    Ref<Dictionary> statistics = Query(0);
-    ASSERT_FALSE(statistics.IsNil());
-    EXPECT_EQ(statistics->KeyCount(), 9);
-    EXPECT_EQ(Value(statistics, kLoad), 0);
-    EXPECT_EQ(Value(statistics, kCoreClock), 0);
-    EXPECT_EQ(Value(statistics, kMemoryClock), 0);
-    EXPECT_EQ(Value(statistics, kFan), 0);
-    EXPECT_EQ(Value(statistics, kTemperature), 61);
-    EXPECT_EQ(Value(statistics, kVram), 2147483648);
+  if (GetParam() == Breakage::NoPermission && CanBecomeNobody()) {
+    // Root reads files whatever their permissions: the queries run as nobody,
+    // in a child, on the fixture given to nobody.
+    GiveToNobody(fixture.Root());
+    EXPECT_EQ(ExitCodeAsNobody([&] { return BrokenQueryMismatch(registry).empty() ? 0 : 1; }), 0);
+  } else {
+    EXPECT_EQ(BrokenQueryMismatch(registry), "");
   }
 
   // Good files again: the values follow.
