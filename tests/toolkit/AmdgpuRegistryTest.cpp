@@ -47,7 +47,10 @@ class AmdgpuRegistryTest : public ::testing::Test {
   }
 
   SysfsFixture fixture;
-  AmdgpuRegistry registry{fixture.SysRoot(), fixture.ProcRoot()};
+  int64_t now = 0;
+  // No device folder to watch: every query looks for new DRM clients.
+  AmdgpuRegistry registry{fixture.SysRoot(), fixture.ProcRoot(), fixture.Root() + "/no-dri",
+                          [this] { return now; }};
 };
 
 // Which files in the watched folders were opened: inotify sees every open,
