@@ -130,6 +130,7 @@ void DrmClientScanner::MergeListing() {
       merged.push_back(*known++);
     } else {
       merged.push_back({pid, listedBefore_ ? refreshes_ : 0});
+      ++work_.freshEntriesListed;
     }
   }
   for (; known != processes_.end(); ++known) forget(known->pid);
@@ -231,7 +232,7 @@ DrmClientScanner::Process* DrmClientScanner::NextInRotation() {
 void DrmClientScanner::Start(Examination& examination, const Process& process) {
   examination = Examination();
   examination.pid = process.pid;
-  examination.startedAt = refreshes_;
+  examination.fresh = !process.examined;
   char path[PATH_MAX];
   std::snprintf(path, sizeof path, "%s/%d/fd", procRoot_.c_str(), process.pid);
   ++work_.foldersOpened;
@@ -276,6 +277,7 @@ DrmClientScanner::Outcome DrmClientScanner::Continue(Examination& examination, i
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
       at += entry->d_reclen;
       ++work_.entriesListed;
+      if (examination.fresh) ++work_.freshEntriesListed;
       if (auto fd = DecimalNameValue(entry->d_name)) examination.listed.push_back(*fd);
     }
   }

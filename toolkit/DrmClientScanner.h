@@ -54,20 +54,25 @@ class DrmClientScanner {
   static constexpr int kYoungRefreshes = 3;
   static constexpr int64_t kRotationPeriodMs = 40000;
 
-  // What a refresh did, in the units of its budget.
+  // What a refresh did, and its cost in the units of the budget (about half
+  // a microsecond of a 2.1 GHz virtual machine's time in /proc). The kernel
+  // makes an entry of /proc the first time it is listed or looked up, which
+  // costs five times as much as listing it again: the first examination of a
+  // process lists fresh entries, and so does a listing of /proc for the
+  // processes new in it.
   struct Work {
     int64_t linksRead = 0;
-    int64_t foldersListed = 0;  // getdents64 calls, /proc's included
-    int64_t entriesListed = 0;  // entries they returned
+    int64_t foldersListed = 0;       // getdents64 calls, /proc's included
+    int64_t entriesListed = 0;       // entries they returned
+    int64_t freshEntriesListed = 0;  // of those, entries listed the first time
     int64_t foldersOpened = 0;
     int64_t fdinfoRead = 0;
     int64_t Cost() const {
-      return 4 * linksRead + 4 * foldersListed + entriesListed + 8 * foldersOpened +
-             12 * fdinfoRead;
+      return 4 * linksRead + 4 * foldersListed + entriesListed + 4 * freshEntriesListed +
+             8 * foldersOpened + 12 * fdinfoRead;
     }
   };
-  // About 1 ms of a 2.1 GHz virtual machine's time in /proc.
-  static constexpr int64_t kBudget = 2800;
+  static constexpr int64_t kBudget = 2400;
 
   // `driFolder` is the folder of the DRM device files (/dev/dri).
   DrmClientScanner(std::string procRoot, std::string driFolder, Clock clock);
@@ -116,12 +121,12 @@ class DrmClientScanner {
   // One examination of a process's fd table, which may span refreshes.
   struct Examination {
     int pid = -1;
-    uint64_t startedAt = 0;
     FileDescriptor folder;
     std::vector<int> listed;  // fds returned by the last getdents64 call
     size_t next = 0;          // the first of them not yet looked at
     bool listingDone = false;
     bool failed = false;  // the fd folder could not be opened or listed
+    bool fresh = false;   // the process's first examination
     std::vector<int> driFds;
     bool Active() const { return pid >= 0; }
   };

@@ -16,8 +16,9 @@ namespace {
 constexpr const char* kSlot = "0000:03:00.0";
 
 // One getdents64 call of an examination lists up to a 4096-byte buffer of fd
-// entries (at least 24 bytes each) before the budget is looked at again.
-constexpr int64_t kMostOverrun = 4 + 4096 / 24;
+// entries (at least 24 bytes each, 5 units when fresh) before the budget is
+// looked at again.
+constexpr int64_t kMostOverrun = 4 + 5 * (4096 / 24);
 
 class DrmClientScannerTest : public ::testing::Test {
  protected:
@@ -106,8 +107,10 @@ TEST_F(DrmClientScannerTest, AProcessStartedSinceTheLastRefreshIsRecent) {
 TEST_F(DrmClientScannerTest, WhileNothingOpensTheDeviceNothingIsListedOrExamined) {
   for (int pid = 1; pid <= 50; ++pid) fixture.AddProcess(pid);
   fixture.AddDrmClient(30, 4, Fdinfo(1));
-  scanner.Refresh();  // lists and examines everything once
-  EXPECT_GT(scanner.LastRefreshWork().linksRead, 150);
+  scanner.Refresh();  // lists, and examines everything once
+  EXPECT_GT(scanner.LastRefreshWork().linksRead, 100);
+  Refresh();
+  EXPECT_TRUE(Knows(30, 4));
   for (int refresh = 0; refresh < 30; ++refresh) {
     Refresh();
     EXPECT_EQ(scanner.LastRefreshWork().Cost(), 0) << refresh;
@@ -119,7 +122,6 @@ TEST_F(DrmClientScannerTest, WhileNothingOpensTheDeviceNothingIsListedOrExamined
   dri.OpenDevice();
   Refresh();
   EXPECT_GT(scanner.LastRefreshWork().Cost(), 0);
-  EXPECT_TRUE(Knows(30, 4));
 }
 
 TEST_F(DrmClientScannerTest, AnExaminationOutOfBudgetGoesOnAtTheNextRefresh) {
