@@ -6,7 +6,8 @@
 #   (defaults: 6 rounds of 20 s, after 5 lines)
 #
 # Everything runs at once in a private mount namespace where a fixture GPU
-# stands in for /sys/class/drm (tests/e2e/lib.sh), writing its lines into
+# stands in for /sys/class/drm (tests/e2e/lib.sh) and a folder for /dev/dri
+# (bench/dri-folder.sh; OSTREL_BENCH_NO_DRI=1 leaves it out), writing its lines into
 # files: each ostrel given (a second one, say the build of another commit,
 # is measured beside the first), the first one again with an empty /proc
 # (so without its search for the programs that use the GPU), and conky in
@@ -47,6 +48,8 @@ programs=()
 for program in "$@"; do programs+=("$(realpath "$program")"); done
 
 write_amd_gpu
+source "$(dirname "$0")/dri-folder.sh"
+lay_out_dri_folder
 device=/sys/class/drm/card0/device
 hwmon=$device/hwmon/hwmon0
 cat >"$WORK/conky.conf" <<CONF
@@ -126,3 +129,4 @@ awk -v conky="$conky_index" -v n="${#names[@]}" -v names="$(printf '%s\n' "${nam
       if (i == conky) printf "1\n"; else printf "%.2f (%.2f to %.2f)\n", median(q, rounds), rlo, rhi
     }
   }' "$WORK/rounds"
+leave_dri_folder

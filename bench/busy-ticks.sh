@@ -14,9 +14,8 @@
 # The programs run at once as a bar program runs them (line output into a
 # pipe) in a private mount namespace where a fixture GPU stands in for
 # /sys/class/drm (tests/e2e/lib.sh), and where a folder stands in for
-# /dev/dri, as on a machine with a GPU (an overlay on /dev, seen only there).
-# Set BUSY_TICKS_NO_DRI=1 to leave /dev/dri out: the search for DRM clients
-# then cannot watch the device folder and looks at every tick.
+# /dev/dri, as on a machine with a GPU (bench/dri-folder.sh; set
+# OSTREL_BENCH_NO_DRI=1 to leave it out).
 # A reader takes the program's CPU time (/proc/PID/schedstat) at each line it
 # writes, so a tick's cost is the growth from one line to the next, and the
 # first line's is the start-up's with the first reading. Prints, for each
@@ -49,21 +48,8 @@ for program in "$@"; do programs+=("$(realpath "$program")"); done
 command -v python3 >/dev/null || fail "needs python3"
 write_amd_gpu
 
-# A /dev/dri with a render node, in an overlay over /dev that only this
-# namespace sees; /dev's own mounts (/dev/shm holds the fixture) are bound
-# again on top from a recursive bind of /dev kept outside it meanwhile.
-if [ -z "${BUSY_TICKS_NO_DRI:-}" ] && [ ! -d /dev/dri ]; then
-  keep=$(mktemp -d /tmp/ostrel-dev.XXXXXX)
-  mkdir -p "$WORK/devup/dri" "$WORK/devwork"
-  : >"$WORK/devup/dri/renderD128"
-  mount --rbind /dev "$keep"
-  mount -t overlay ostrel-dev -o "lowerdir=$keep,upperdir=$WORK/devup,workdir=$WORK/devwork" /dev
-  for mount in $(awk '$2 ~ "^/dev/" {print $2}' /proc/self/mounts | sort -u); do
-    mount --bind "$keep/${mount#/dev/}" "$mount"
-  done
-fi
-# The namespace's mounts go with it, but the folder kept in /tmp stays.
-leave_dev() { [ -z "${keep:-}" ] || { umount -l "$keep" && rmdir "$keep"; } 2>/dev/null || true; }
+source "$here/dri-folder.sh"
+lay_out_dri_folder
 [ -d /dev/dri ] && echo "/dev/dri: present" || echo "/dev/dri: none"
 
 background() {
@@ -85,7 +71,7 @@ echo "processes in /proc: $(ls /proc | grep -c '^[0-9]')"
 # "<wall time in s> <CPU time in ns>", the start's wall time first.
 start_program() {
   local index=$1 program=$2
-  rm -f "$WORK/pipe$index" "$WORK/pid$index"
+  rm -f "$WORK/pipe$index" "$WORK/pid$index" "$WORK/ticks$index"
   mkfifo "$WORK/pipe$index"
   mkdir -p "$WORK/config$index"
   (
@@ -148,7 +134,7 @@ if [ "$case_name" = start ]; then
       END { printf "%-12s first line after %.1f ms (median of %d starts; worst %.1f ms), %.2f ms CPU\n",
             name, delay[int((NR + 1) / 2)], NR, delay[NR], cpu[int((NR + 1) / 2)] }'
   done
-  leave_dev
+  leave_dri_folder
   exit 0
 fi
 
@@ -156,4 +142,4 @@ for i in "${!programs[@]}"; do start_program "$i" "${programs[$i]}"; done
 sleep "$span"
 for i in "${!programs[@]}"; do stop_program "$i"; done
 for i in "${!programs[@]}"; do report "$i" "ostrel #$((i + 1))"; done
-leave_dev
+leave_dri_folder
