@@ -21,7 +21,8 @@
 // the client files found, and does a bounded amount of work per refresh:
 //
 // - Budget. A refresh spends at most kBudget units (Work::Cost: a link read is
-//   4, a listed entry 1, ...) on examining fd tables. An examination that runs
+//   4, a listed entry 1, ...) on listing /proc and examining fd tables, about
+//   1 ms of a 2.1 GHz virtual machine's time. An examination that runs
 //   out of budget keeps its place (the fd folder open, the fds listed but not
 //   yet looked at) and goes on at the next refresh. Fds closed meanwhile are
 //   dropped when their fdinfo no longer reads, fds opened behind the place are
@@ -41,9 +42,10 @@
 // - Rotation. The other processes are examined in turn, paced by elapsed time
 //   (the clock) so that one round over all of them takes kRotationPeriodMs
 //   whatever the interval between refreshes, for one round after each open.
-//   The processes of the first listing, never examined, come first and go as
-//   fast as the budget allows. Prompt looks take up to two thirds of a budget
-//   before the rotation has its turn, so neither starves the other.
+//   A process never examined (those of the first listing, and young ones
+//   whose looks the budget did not reach) is taken as soon as the rotation
+//   reaches it, whatever the pace. Prompt looks take up to two thirds of a
+//   budget before the rotation has its turn, so neither starves the other.
 // - The fdinfo of the known client files is read on every query of their GPU
 //   (ReadClients), which notices a closed file at once.
 class DrmClientScanner {
