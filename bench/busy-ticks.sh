@@ -62,7 +62,8 @@ case $case_name in
   churn) background churn 100 50 ;;
   start)
     present=$(ls /proc | grep -c '^[0-9]')
-    [ "$present" -lt 450 ] && background hold $((450 - present)) 50
+    # At least 300 of them, as processes of the machine may be gone by then.
+    background hold $((450 - present > 300 ? 450 - present : 300)) 50
     ;;
 esac
 echo "processes in /proc: $(ls /proc | grep -c '^[0-9]')"
