@@ -32,8 +32,8 @@ std::string NewFolderIn(const std::string& parent) {
 }  // namespace
 
 BenchProgram::BenchProgram(const std::string& sysRoot, const std::string& procRoot,
-                           const std::string& scratch)
-    : preferences_(NewFolderIn(scratch)) {
+                           const std::string& driFolder, const std::string& scratch)
+    : clock_(std::make_shared<ManualClock>()), preferences_(NewFolderIn(scratch)) {
   if (const char* before = std::getenv("XDG_CONFIG_HOME")) {
     hadConfigHome_ = true;
     configHomeBefore_ = before;
@@ -41,11 +41,11 @@ BenchProgram::BenchProgram(const std::string& sysRoot, const std::string& procRo
   ::setenv("XDG_CONFIG_HOME", preferences_.c_str(), 1);
 
   RuntimeReset();
-  RuntimeUseClock(std::make_shared<ManualClock>());
+  RuntimeUseClock(clock_);
   auto screen = std::make_unique<HeadlessScreen>();
   headless = screen.get();
   RuntimeInstallScreen(std::move(screen));
-  IORegistryMBS::InstallRegistry(std::make_shared<AmdgpuRegistry>(sysRoot, procRoot));
+  IORegistryMBS::InstallRegistry(std::make_shared<AmdgpuRegistry>(sysRoot, procRoot, driFolder));
 
   static char programName[] = "ostrel";
   static char* argv[] = {programName, nullptr};
@@ -78,6 +78,8 @@ std::string BenchProgram::StatusTitle() const {
   if (app.IsNil() || app->s.IsNil()) return "";
   return app->s->Title();
 }
+
+void BenchProgram::Wait(int64_t ms) { clock_->jump(ms); }
 
 bool BenchProgram::Running() const {
   return headless != nullptr && headless->messages.empty() && headless->reports.empty();

@@ -6,8 +6,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +22,7 @@
 #include "bench/BenchProgram.h"
 #include "bench/TmpfsFolder.h"
 #include "support/SysfsFixture.h"
+#include "toolkit/AmdgpuRegistry.h"
 #include "toolkit/DirectoryEntries.h"
 
 namespace {
@@ -69,21 +74,19 @@ const SysfsFixture& GpuFixture(int processes, int fds = 3) {
 }
 
 // The files one tick of the program reads on a GPU that is awake, with every
-// file present and no DRM client, as `strace -e trace=openat` shows a tick:
-// the GPU's power state, the /proc listing (to find DRM clients), then the
-// load, both clocks, the temperature, the video memory and the fan.
-struct TickFile {
-  std::string path;
-  bool folder;
-};
-
-std::vector<TickFile> FilesOfOneTick(const SysfsFixture& fixture) {
+// file present, no DRM client and nothing opened in the device folder, as
+// `strace -e trace=openat` shows a tick: the GPU's power state, then the load,
+// both clocks, the temperature, the video memory and the fan.
+std::vector<std::string> FilesOfOneTick(const SysfsFixture& fixture) {
   const std::string device = fixture.Device(0);
   const std::string hwmon = fixture.Hwmon(0, 0);
-  return {{device + "/power/runtime_status", false}, {fixture.ProcRoot(), true},
-          {device + "/gpu_busy_percent", false},     {hwmon + "/freq1_input", false},
-          {hwmon + "/freq2_input", false},           {hwmon + "/temp1_input", false},
-          {device + "/mem_info_vram_used", false},   {hwmon + "/fan1_input", false}};
+  return {device + "/power/runtime_status",
+          device + "/gpu_busy_percent",
+          hwmon + "/freq1_input",
+          hwmon + "/freq2_input",
+          hwmon + "/temp1_input",
+          device + "/mem_info_vram_used",
+          hwmon + "/fan1_input"};
 }
 
 void ReadFile(const char* path) {
@@ -94,18 +97,23 @@ void ReadFile(const char* path) {
   ::close(fd);
 }
 
-void ListFolder(const char* path) {
-  int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  size_t entries = 0;
-  ForEachDirectoryEntry(fd, [&](std::string_view) { ++entries; });
-  benchmark::DoNotOptimize(entries);
-  ::close(fd);
+// Where the registry watches the DRM device files: a folder beside the
+// fixture with a render node in it (as a machine with a GPU has), or none
+// (where /dev/dri cannot be watched, every tick looks for new clients: the
+// scanner's most expensive way).
+std::string DriFolder(const SysfsFixture& fixture, bool watched) {
+  if (!watched) return fixture.Root() + "/no-dri";
+  std::string folder = fixture.Root() + "/dev/dri";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/renderD128") << "";
+  return folder;
 }
 
 // Starts the program on the fixture and checks it reads what it should.
-std::unique_ptr<BenchProgram> StartProgram(benchmark::State& state, const SysfsFixture& fixture) {
-  auto program =
-      std::make_unique<BenchProgram>(fixture.SysRoot(), fixture.ProcRoot(), Scratch().Path());
+std::unique_ptr<BenchProgram> StartProgram(benchmark::State& state, const SysfsFixture& fixture,
+                                           bool watched) {
+  auto program = std::make_unique<BenchProgram>(fixture.SysRoot(), fixture.ProcRoot(),
+                                                DriFolder(fixture, watched), Scratch().Path());
   if (!program->Running() || program->Application().IsNil()) {
     state.SkipWithError("the program did not start on the fixture GPU");
     return nullptr;
@@ -115,7 +123,7 @@ std::unique_ptr<BenchProgram> StartProgram(benchmark::State& state, const SysfsF
 
 void BM_Tick(benchmark::State& state) {
   const SysfsFixture& fixture = GpuFixture(0);
-  std::unique_ptr<BenchProgram> program = StartProgram(state, fixture);
+  std::unique_ptr<BenchProgram> program = StartProgram(state, fixture, true);
   if (!program) return;
   Ostrel& app = *program->Application();
   for (auto _ : state) TakeStatisticsReading(app, ReadingMode::Raise);
@@ -124,47 +132,155 @@ void BM_Tick(benchmark::State& state) {
 BENCHMARK(BM_Tick);
 
 void BM_BareReads(benchmark::State& state) {
-  const std::vector<TickFile> files = FilesOfOneTick(GpuFixture(0));
+  const std::vector<std::string> files = FilesOfOneTick(GpuFixture(0));
   for (auto _ : state) {
-    for (const TickFile& file : files) {
-      if (file.folder) {
-        ListFolder(file.path.c_str());
-      } else {
-        ReadFile(file.path.c_str());
-      }
-    }
+    for (const std::string& file : files) ReadFile(file.c_str());
   }
 }
 BENCHMARK(BM_BareReads);
 
-// Steady state: the first refreshes examine every process of /proc once (at
-// most 256 a refresh, so four for 1000 processes), after which a tick lists
-// /proc, examines 16 processes in turn and reads the two clients' fdinfo.
-constexpr int kWarmUpTicks = 10;
+int64_t ThreadCpuNs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
 
-// Ticks of the program on the fixture, timed once the warm-up is done.
-void TickAfterWarmUp(benchmark::State& state, const SysfsFixture& fixture) {
-  std::unique_ptr<BenchProgram> program = StartProgram(state, fixture);
+// The CPU time of each tick, from the first after the program's first
+// reading on: reported as counters beside the mean that the library gives.
+class TickTimes {
+ public:
+  void Add(int64_t ns) { ns_.push_back(ns); }
+  void Report(benchmark::State& state) {
+    if (ns_.empty()) return;
+    double first = static_cast<double>(ns_.front()) / 1000;
+    std::sort(ns_.begin(), ns_.end());
+    auto at = [&](double share) {
+      size_t index = std::min(ns_.size() - 1, static_cast<size_t>(share * ns_.size()));
+      return static_cast<double>(ns_[index]) / 1000;
+    };
+    state.counters["first_us"] = first;
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["worst_us"] = static_cast<double>(ns_.back()) / 1000;
+  }
+
+ private:
+  std::vector<int64_t> ns_;
+};
+
+// Ticks of the program on the fixture, `intervalMs` apart on its clock, from
+// the first one on; `between` runs before each, untimed.
+template <class Between>
+void TimeTicks(benchmark::State& state, const SysfsFixture& fixture, bool watched,
+               int64_t intervalMs, Between between) {
+  std::unique_ptr<BenchProgram> program = StartProgram(state, fixture, watched);
   if (!program) return;
   Ostrel& app = *program->Application();
-  for (int i = 0; i < kWarmUpTicks; ++i) TakeStatisticsReading(app, ReadingMode::Raise);
-  for (auto _ : state) TakeStatisticsReading(app, ReadingMode::Raise);
+  TickTimes times;
+  for (auto _ : state) {
+    state.PauseTiming();
+    between();
+    program->Wait(intervalMs);
+    state.ResumeTiming();
+    int64_t before = ThreadCpuNs();
+    TakeStatisticsReading(app, ReadingMode::Raise);
+    times.Add(ThreadCpuNs() - before);
+  }
+  times.Report(state);
   if (!program->Running()) state.SkipWithError("the program stopped");
 }
 
+void TimeTicks(benchmark::State& state, const SysfsFixture& fixture, bool watched) {
+  TimeTicks(state, fixture, watched, 2000, [] {});
+}
+
+double Max(const std::vector<double>& values) {
+  return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// Processes, of which two are GPU clients, holding 3 files each; the device
+// folder watched (1) or not (0).
 void BM_TickWithClients(benchmark::State& state) {
-  TickAfterWarmUp(state, GpuFixture(static_cast<int>(state.range(0))));
+  TimeTicks(state, GpuFixture(static_cast<int>(state.range(0))), state.range(1) != 0);
 }
-BENCHMARK(BM_TickWithClients)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickWithClients)
+    ->ArgsProduct({{100, 1000}, {1, 0}})
+    ->ArgNames({"processes", "watched"})
+    ->ComputeStatistics("max", Max)
+    ->Unit(benchmark::kMicrosecond);
 
-// The same with processes that hold many files, as desktop programs do: a
-// tick's examinations read one link per open file.
-constexpr int kBusyProcessFds = 50;
-
+// Processes that hold many files, as desktop programs do (a tick's
+// examinations read one link per open file), the device folder not watched:
+// 300 holding 50 files each, and 10 holding 19,000 each.
 void BM_TickWithBusyProcesses(benchmark::State& state) {
-  TickAfterWarmUp(state, GpuFixture(static_cast<int>(state.range(0)), kBusyProcessFds));
+  TimeTicks(state, GpuFixture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))),
+            false);
 }
-BENCHMARK(BM_TickWithBusyProcesses)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickWithBusyProcesses)
+    ->Args({300, 50})
+    ->Args({10, 19000})
+    ->ArgNames({"processes", "files"})
+    ->ComputeStatistics("max", Max)
+    ->Unit(benchmark::kMicrosecond);
+
+// 300 processes, and 50 new ones holding 50 files each before every tick at
+// 500 ms (100 a second), each living 3 s; the device folder not watched.
+void BM_TickWithChurn(benchmark::State& state) {
+  constexpr int kNewPerTick = 50, kLifeTicks = 6, kFiles = 50;
+  const SysfsFixture& fixture = GpuFixture(300, 4);
+  // The new processes' folders wait in a stash and are moved into /proc
+  // under new pids, and out again when they end.
+  const std::string stash = fixture.Root() + "/stash/";
+  static bool stashed = false;
+  constexpr int kPool = kNewPerTick * (kLifeTicks + 1);
+  if (!stashed) {
+    for (int i = 0; i < kPool; ++i) {
+      std::string folder = stash + std::to_string(i) + "/fd/";
+      std::filesystem::create_directories(folder);
+      for (int fd = 0; fd < kFiles; ++fd) {
+        std::filesystem::create_symlink("anon_inode:[eventfd]", folder + std::to_string(fd));
+      }
+    }
+    stashed = true;
+  }
+  static int nextPid = 100000;
+  std::vector<std::pair<int, int>> living;  // (pid, stash slot), oldest first
+  int nextSlot = 0;
+  auto proc = [&](int pid) { return fixture.ProcRoot() + "/" + std::to_string(pid); };
+  TimeTicks(state, fixture, false, 500, [&] {
+    while (living.size() >= static_cast<size_t>(kNewPerTick * kLifeTicks)) {
+      std::filesystem::rename(proc(living.front().first),
+                              stash + std::to_string(living.front().second));
+      living.erase(living.begin());
+    }
+    for (int i = 0; i < kNewPerTick; ++i) {
+      int slot = nextSlot++ % kPool;
+      std::filesystem::rename(stash + std::to_string(slot), proc(nextPid));
+      living.emplace_back(nextPid++, slot);
+    }
+  });
+  for (const auto& [pid, slot] : living) {
+    std::filesystem::rename(proc(pid), stash + std::to_string(slot));
+  }
+}
+BENCHMARK(BM_TickWithChurn)->ComputeStatistics("max", Max)->Unit(benchmark::kMicrosecond);
+
+// The registry's first query, which the program's first reading makes, with
+// 450 processes holding 50 files each in /proc.
+void BM_FirstQuery(benchmark::State& state) {
+  const SysfsFixture& fixture = GpuFixture(450, 50);
+  std::string dri = DriFolder(fixture, true);
+  for (auto _ : state) {
+    auto registry = std::make_unique<AmdgpuRegistry>(fixture.SysRoot(), fixture.ProcRoot(), dri,
+                                                     [] { return int64_t{0}; });
+    benchmark::DoNotOptimize(registry->PerformanceStatistics(0));
+    // Closing its watch waits a few ms for the kernel, off the CPU.
+    state.PauseTiming();
+    registry.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstQuery)->Unit(benchmark::kMicrosecond);
 
 // Prints, after the table, BM_Tick's time as a multiple of BM_BareReads'.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -189,14 +305,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
     auto bare = nanoseconds_.find("BM_BareReads/");
     if (tick != nanoseconds_.end() && bare != nanoseconds_.end()) {
       std::printf("BM_Tick / BM_BareReads = %.2f (at most 1.5)\n", tick->second / bare->second);
-    }
-    for (const char* clients :
-         {"BM_TickWithClients/100", "BM_TickWithClients/1000", "BM_TickWithBusyProcesses/300"}) {
-      auto found = nanoseconds_.find(clients);
-      if (found != nanoseconds_.end()) {
-        std::printf("%s: %.1f us per tick (%.2f of 1 ms)\n", clients, found->second / 1000.0,
-                    found->second / 1000000.0);
-      }
     }
     std::printf("fixture trees in %s\n", Scratch().Note().c_str());
   }

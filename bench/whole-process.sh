@@ -7,7 +7,8 @@
 # The program runs as a bar program runs it: standard input /dev/null and
 # standard output a pipe (line output, one line per tick), in a private mount
 # namespace where a fixture GPU stands in for /sys/class/drm (the end-to-end
-# tests' set-up, tests/e2e/lib.sh), with "Settings=500" in its preferences.
+# tests' set-up, tests/e2e/lib.sh) and a folder for /dev/dri
+# (bench/dri-folder.sh), with "Settings=500" in its preferences.
 #
 # The interval: a saved 500 ms shows in the slider, but the timer keeps its
 # design period of 2000 ms until the slider is moved, and line output has no
@@ -36,6 +37,8 @@ for tool in /usr/bin/time strace; do
 done
 
 write_amd_gpu
+source "$(dirname "$0")/dri-folder.sh"
+lay_out_dri_folder
 echo "Settings=500" >"$PREF"
 
 lines() { wc -l <"$WORK/out"; }
@@ -139,3 +142,4 @@ awk -v ns=$((ns1 - ns0)) -v cputicks=$((ticks1 - ticks0)) -v hz="$clk_tck" \
   printf "wake-ups per tick %.2f (polls returned under strace, %d in %d ticks)\n", swake / sticks, swake, sticks
   printf "syscalls per tick %.1f (strace): %s\n", scalls / sticks, breakdown
 }'
+leave_dri_folder

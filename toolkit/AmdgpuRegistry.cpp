@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "framework/Runtime.h"
 #include "toolkit/DirectoryEntries.h"
 #include "toolkit/SmallFile.h"
 #include "toolkit/SysfsText.h"
@@ -59,8 +60,12 @@ Ref<Dictionary> StatisticsDictionary(const AmdgpuReadings& readings) {
 
 }  // namespace
 
-AmdgpuRegistry::AmdgpuRegistry(std::string sysRoot, std::string procRoot)
-    : drmClass_(std::move(sysRoot) + "/class/drm"), clients_(std::move(procRoot)) {}
+AmdgpuRegistry::AmdgpuRegistry(std::string sysRoot, std::string procRoot, std::string driFolder,
+                               DrmClientScanner::Clock clock)
+    : drmClass_(std::move(sysRoot) + "/class/drm"),
+      clients_(
+          std::move(procRoot), std::move(driFolder),
+          clock ? std::move(clock) : [] { return RuntimeEventLoop().NowMs(); }) {}
 
 Ref<Dictionary> AmdgpuRegistry::PerformanceStatistics(int64_t index) {
   AmdgpuDevice* gpu = DeviceAt(index);

@@ -41,7 +41,11 @@
 // engine baselines) across enumerations by its PCI address.
 class AmdgpuRegistry : public DeviceRegistry {
  public:
-  AmdgpuRegistry(std::string sysRoot, std::string procRoot);
+  // `driFolder` holds the DRM device files (/dev/dri), whose opens are
+  // watched; the clock paces the search for DRM clients (by default the
+  // runtime's, which the event loop runs on).
+  AmdgpuRegistry(std::string sysRoot, std::string procRoot, std::string driFolder = "/dev/dri",
+                 DrmClientScanner::Clock clock = nullptr);
 
   Ref<Dictionary> PerformanceStatistics(int64_t index) override;
 

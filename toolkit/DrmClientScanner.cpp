@@ -1,14 +1,15 @@
 #include "toolkit/DrmClientScanner.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "framework/FileDescriptor.h"
 #include "toolkit/DirectoryEntries.h"
@@ -37,16 +38,67 @@ std::string_view WholeLines(const SmallFileRead& read) {
 
 }  // namespace
 
-DrmClientScanner::DrmClientScanner(std::string procRoot) : procRoot_(std::move(procRoot)) {}
+DrmClientScanner::DrmClientScanner(std::string procRoot, std::string driFolder, Clock clock)
+    : procRoot_(std::move(procRoot)), driFolder_(std::move(driFolder)), clock_(std::move(clock)) {}
 
 void DrmClientScanner::Refresh() {
-  // A listing that fails tells nothing about which processes ended: keep the
-  // table as it is until the next one works.
-  if (!ListProcesses()) return;
   ++refreshes_;
-  MergeListing();
-  ExamineDue();
-  listedBefore_ = true;
+  work_ = {};
+  int64_t now = clock_();
+  bool opened = OpensSinceLastRefresh() || listingOwed_ || !listedBefore_;
+  if (opened) {
+    // A listing that fails tells nothing about which processes ended: keep
+    // the table as it is until the next one works.
+    listingOwed_ = !ListProcesses();
+    if (!listingOwed_) {
+      // The processes of the first listing are examined once each anyway.
+      if (listedBefore_) rotationOwed_ = processes_.size();
+      MergeListing();
+      MarkDue();
+      listedBefore_ = true;
+    }
+  }
+  if (rotationOwed_ > 0) {
+    double elapsed =
+        static_cast<double>(std::clamp<int64_t>(now - lastRefreshMs_, 0, kRotationPeriodMs));
+    auto round = static_cast<double>(processes_.size());
+    rotationCredit_ = std::min(round, rotationCredit_ + elapsed * round / kRotationPeriodMs);
+  } else {
+    rotationCredit_ = 0;
+  }
+  lastRefreshMs_ = now;
+  RunPrompt(kBudget * 2 / 3);
+  RunRotation();
+  RunPrompt(kBudget);
+}
+
+// Whether a file in the device folder was opened since the last refresh, or
+// nothing can be known of it (no watch, a new one, events lost).
+bool DrmClientScanner::OpensSinceLastRefresh() {
+  if (!inotify_.IsOpen()) inotify_.Reset(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  if (!inotify_.IsOpen()) return true;
+  if (watch_ < 0) {
+    watch_ = ::inotify_add_watch(inotify_.Get(), driFolder_.c_str(), IN_OPEN | IN_ONLYDIR);
+    return true;
+  }
+  bool opened = false;
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    ssize_t got = ::read(inotify_.Get(), buffer, sizeof buffer);
+    if (got <= 0) break;
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      // The folder itself or its subfolders (by-path) listed is no device opened.
+      if ((event->mask & IN_OPEN) && !(event->mask & IN_ISDIR)) opened = true;
+      if (event->mask & IN_Q_OVERFLOW) opened = true;
+      if (event->mask & IN_IGNORED) {  // the folder went away
+        watch_ = -1;
+        opened = true;
+      }
+    }
+  }
+  return opened;
 }
 
 bool DrmClientScanner::ListProcesses() {
@@ -54,8 +106,11 @@ bool DrmClientScanner::ListProcesses() {
   if (!proc.IsOpen()) return false;
   listing_.clear();
   bool listed = ForEachDirectoryEntry(proc.Get(), [this](std::string_view name) {
+    ++work_.entriesListed;
     if (auto pid = DecimalNameValue(name)) listing_.push_back(*pid);
   });
+  // ForEachDirectoryEntry's buffer holds about 500 processes per call.
+  work_.foldersListed += 1 + static_cast<int64_t>(listing_.size() / 500);
   std::sort(listing_.begin(), listing_.end());
   return listed;
 }
@@ -63,82 +118,189 @@ bool DrmClientScanner::ListProcesses() {
 void DrmClientScanner::MergeListing() {
   std::vector<Process>& merged = merged_;
   merged.clear();
-  newPids_.clear();
+  auto forget = [this](int pid) {
+    ForgetClientFilesOf(pid);
+    for (Examination* examination : {&prompt_, &rotation_}) {
+      if (examination->pid == pid) *examination = Examination();
+    }
+  };
   auto known = processes_.begin();
   for (int pid : listing_) {
-    while (known != processes_.end() && known->pid < pid) {
-      ForgetClientFilesOf(known->pid);
-      ++known;
-    }
+    while (known != processes_.end() && known->pid < pid) forget((known++)->pid);
     if (known != processes_.end() && known->pid == pid) {
       merged.push_back(*known++);
     } else {
-      // The processes of the first listing have run for a while already:
-      // one look each, then their turns in the rotation.
-      merged.push_back({pid, listedBefore_ ? kYoungRefreshes : 1, 0});
-      if (listedBefore_) newPids_.push_back(pid);
+      merged.push_back({pid, listedBefore_ ? refreshes_ : 0});
+      ++work_.freshEntriesListed;
     }
   }
-  for (; known != processes_.end(); ++known) ForgetClientFilesOf(known->pid);
+  for (; known != processes_.end(); ++known) forget(known->pid);
   std::swap(processes_, merged);
 }
 
-void DrmClientScanner::ExamineDue() {
-  // Processes never examined first, then the young ones' second looks.
-  size_t youngExamined = 0;
-  for (bool neverExamined : {true, false}) {
-    for (Process& process : processes_) {
-      if (youngExamined == kNewPerRefresh) break;
-      if (process.youngRefreshesLeft == 0 || process.examinedAt == refreshes_ ||
-          (process.examinedAt == 0) != neverExamined) {
-        continue;
-      }
-      bool firstListing =
-          neverExamined && std::binary_search(newPids_.begin(), newPids_.end(), process.pid);
-      Examine(process.pid, firstListing);
-      process.examinedAt = refreshes_;
-      --process.youngRefreshesLeft;
-      ++youngExamined;
-    }
-  }
-  // The grown-up processes in turn, from where the last refresh stopped.
-  std::array<int, kRotatingSlice> slice;
-  size_t sliceSize = 0;
-  auto start = std::lower_bound(processes_.begin(), processes_.end(), rotationNext_,
-                                [](const Process& p, int pid) { return p.pid < pid; });
-  size_t count = processes_.size();
-  size_t offset = static_cast<size_t>(start - processes_.begin());
-  for (size_t step = 0; step < count && sliceSize < kRotatingSlice; ++step) {
-    Process& process = processes_[(offset + step) % count];
-    if (process.youngRefreshesLeft == 0 && process.examinedAt != refreshes_) {
-      process.examinedAt = refreshes_;
-      slice[sliceSize++] = process.pid;
-    }
-    rotationNext_ = process.pid + 1;
-  }
-  for (size_t i = 0; i < sliceSize; ++i) Examine(slice[i], false);
+bool DrmClientScanner::Young(const Process& process) const {
+  return process.listedNewAt > 0 && refreshes_ - process.listedNewAt < kYoungRefreshes;
 }
 
-void DrmClientScanner::Examine(int pid, bool firstListing) {
-  char path[PATH_MAX];
-  std::snprintf(path, sizeof path, "%s/%d/fd", procRoot_.c_str(), pid);
-  FileDescriptor fds(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fds.IsOpen()) return;  // ended meanwhile, or not ours to look into
-
-  std::vector<int>& driFds = driFds_;
-  driFds.clear();
-  bool listed = ForEachDirectoryEntry(fds.Get(), [&](std::string_view name) {
-    auto fd = DecimalNameValue(name);
-    if (!fd) return;
-    char target[64];
-    ssize_t length = ::readlinkat(fds.Get(), name.data(), target, sizeof target);
-    if (length >= static_cast<ssize_t>(kDriDirectory.size()) &&
-        std::string_view(target, kDriDirectory.size()) == kDriDirectory) {
-      driFds.push_back(*fd);
+// Known clients first, then the young processes never looked at, then the
+// young ones' later looks.
+void DrmClientScanner::MarkDue() {
+  dueList_.clear();
+  dueNext_ = 0;
+  // ReadClients forgets closed files without telling the table.
+  std::vector<int> clients;
+  for (const ClientFile& file : clientFiles_) clients.push_back(file.pid);
+  std::sort(clients.begin(), clients.end());
+  for (Process& process : processes_) {
+    process.due = false;
+    process.client = std::binary_search(clients.begin(), clients.end(), process.pid);
+  }
+  auto rank = [this](const Process& process) {
+    if (process.client) return 0;
+    if (!Young(process)) return -1;
+    return process.examined ? 2 : 1;
+  };
+  for (int wanted : {0, 1, 2}) {
+    for (Process& process : processes_) {
+      if (rank(process) != wanted) continue;
+      process.due = true;
+      dueList_.push_back(process.pid);
     }
-  });
-  if (!listed) return;
+  }
+}
 
+DrmClientScanner::Process* DrmClientScanner::FindProcess(int pid) {
+  auto found = std::lower_bound(processes_.begin(), processes_.end(), pid,
+                                [](const Process& p, int wanted) { return p.pid < wanted; });
+  return found != processes_.end() && found->pid == pid ? &*found : nullptr;
+}
+
+DrmClientScanner::Process* DrmClientScanner::NextPrompt() {
+  while (dueNext_ < dueList_.size()) {
+    Process* process = FindProcess(dueList_[dueNext_++]);
+    if (process && process->due && !Busy(process->pid)) return process;
+  }
+  return nullptr;
+}
+
+void DrmClientScanner::RunPrompt(int64_t limit) {
+  while (!Spent(limit)) {
+    if (!prompt_.Active()) {
+      Process* next = NextPrompt();
+      if (!next) return;
+      Start(prompt_, *next);
+    }
+    if (Continue(prompt_, limit) == Outcome::OutOfBudget) return;
+    Finish(prompt_);
+  }
+}
+
+void DrmClientScanner::RunRotation() {
+  while (!Spent(kBudget)) {
+    if (!rotation_.Active()) {
+      Process* next = NextInRotation();
+      if (!next) return;
+      Start(rotation_, *next);
+    }
+    if (Continue(rotation_, kBudget) == Outcome::OutOfBudget) return;
+    Finish(rotation_);
+  }
+}
+
+// The next process in pid order, from where the rotation stopped, that is
+// neither due for a prompt look nor young nor a client: one never examined at
+// once, another as the round's pace allows.
+DrmClientScanner::Process* DrmClientScanner::NextInRotation() {
+  if (processes_.empty()) return nullptr;
+  auto start = std::lower_bound(processes_.begin(), processes_.end(), rotationNext_,
+                                [](const Process& p, int64_t pid) { return p.pid < pid; });
+  size_t count = processes_.size();
+  auto offset = static_cast<size_t>(start - processes_.begin());
+  for (size_t step = 0; step < count; ++step) {
+    Process& process = processes_[(offset + step) % count];
+    if (process.due || process.client || Young(process) || Busy(process.pid)) continue;
+    if (process.examined) {
+      if (rotationOwed_ == 0 || rotationCredit_ < 1) return nullptr;
+      rotationCredit_ -= 1;
+      --rotationOwed_;
+    }
+    rotationNext_ = int64_t{process.pid} + 1;
+    return &process;
+  }
+  return nullptr;
+}
+
+void DrmClientScanner::Start(Examination& examination, const Process& process) {
+  examination = Examination();
+  examination.pid = process.pid;
+  examination.fresh = !process.examined;
+  char path[PATH_MAX];
+  std::snprintf(path, sizeof path, "%s/%d/fd", procRoot_.c_str(), process.pid);
+  ++work_.foldersOpened;
+  examination.folder.Reset(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // Ended meanwhile, or not ours to look into.
+  if (!examination.folder.IsOpen()) examination.failed = examination.listingDone = true;
+}
+
+// Looks at the fds listed and lists more until the folder ends or `limit` is
+// spent. The fds come from getdents64 a buffer at a time; the kernel keeps
+// the folder's position, and the fds of the buffer not yet looked at wait.
+DrmClientScanner::Outcome DrmClientScanner::Continue(Examination& examination, int64_t limit) {
+  for (;;) {
+    while (examination.next < examination.listed.size()) {
+      if (Spent(limit)) return Outcome::OutOfBudget;
+      int fd = examination.listed[examination.next++];
+      char name[16];
+      *std::to_chars(name, name + sizeof name - 1, fd).ptr = '\0';
+      char target[64];
+      ++work_.linksRead;
+      ssize_t length = ::readlinkat(examination.folder.Get(), name, target, sizeof target);
+      if (length >= static_cast<ssize_t>(kDriDirectory.size()) &&
+          std::string_view(target, kDriDirectory.size()) == kDriDirectory) {
+        examination.driFds.push_back(fd);
+      }
+    }
+    if (examination.listingDone) return Outcome::Done;
+    if (Spent(limit)) return Outcome::OutOfBudget;
+    // A small buffer, so that one call does not overrun the budget by much.
+    alignas(8) char buffer[4096];
+    ++work_.foldersListed;
+    ssize_t got = ::getdents64(examination.folder.Get(), buffer, sizeof buffer);
+    examination.listed.clear();
+    examination.next = 0;
+    if (got <= 0) {
+      examination.failed = got < 0;
+      examination.listingDone = true;
+      examination.folder.Reset();
+      continue;
+    }
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      ++work_.entriesListed;
+      if (examination.fresh) ++work_.freshEntriesListed;
+      if (auto fd = DecimalNameValue(entry->d_name)) examination.listed.push_back(*fd);
+    }
+  }
+}
+
+void DrmClientScanner::Finish(Examination& examination) {
+  Examination done = std::move(examination);
+  examination = Examination();
+  Process* process = FindProcess(done.pid);
+  if (!process) return;
+  process->due = false;
+  if (done.failed) {
+    process->examined = true;  // not to be tried again and again
+    return;
+  }
+  // A process first listed in this refresh or the one before, after an
+  // earlier listing: whatever it holds was opened after the query before.
+  bool recent =
+      !process->examined && process->listedNewAt > 0 && refreshes_ - process->listedNewAt <= 1;
+  process->examined = true;
+  int pid = done.pid;
+  const std::vector<int>& driFds = done.driFds;
   std::erase_if(clientFiles_, [&](const ClientFile& file) {
     return file.pid == pid && std::find(driFds.begin(), driFds.end(), file.fd) == driFds.end();
   });
@@ -146,20 +308,23 @@ void DrmClientScanner::Examine(int pid, bool firstListing) {
     bool known = std::any_of(clientFiles_.begin(), clientFiles_.end(),
                              [&](const ClientFile& f) { return f.pid == pid && f.fd == fd; });
     if (known) continue;
+    char path[PATH_MAX];
     std::snprintf(path, sizeof path, "%s/%d/fdinfo/%d", procRoot_.c_str(), pid, fd);
     char buffer[8192];
+    ++work_.fdinfoRead;
     SmallFileRead read = ReadSmallFile(AT_FDCWD, path, buffer, sizeof buffer);
     if (!read.Ok()) continue;
     DrmFdinfo info = ParseFdinfo(WholeLines(read));
     if (info.pdev.empty()) continue;
-    clientFiles_.push_back({pid, fd, std::string(info.pdev), firstListing});
+    clientFiles_.push_back({pid, fd, std::string(info.pdev), recent});
   }
+  process->client = std::any_of(clientFiles_.begin(), clientFiles_.end(),
+                                [pid](const ClientFile& file) { return file.pid == pid; });
 }
 
 void DrmClientScanner::ForgetClientFilesOf(int pid) {
   std::erase_if(clientFiles_, [pid](const ClientFile& file) { return file.pid == pid; });
 }
-
 void DrmClientScanner::ReadClients(std::string_view pdev,
                                    const std::function<void(const ClientReading&)>& visit) {
   char path[PATH_MAX];

@@ -48,7 +48,10 @@ class AmdgpuRegistryTest : public ::testing::Test {
   }
 
   SysfsFixture fixture;
-  AmdgpuRegistry registry{fixture.SysRoot(), fixture.ProcRoot()};
+  int64_t now = 0;
+  // No device folder to watch: every query looks for new DRM clients.
+  AmdgpuRegistry registry{fixture.SysRoot(), fixture.ProcRoot(), fixture.Root() + "/no-dri",
+                          [this] { return now; }};
 };
 
 // Which files in the watched folders were opened: inotify sees every open,
@@ -565,7 +568,8 @@ SysfsFixture::EngineTimes Times(int64_t enc, int64_t enc1, int64_t dec, int64_t 
 TEST_F(AmdgpuRegistryTest, CountersAreTheVideoEnginesGrowthOfTheGpusClients) {
   fixture.AddCompleteAmdGpu(0, kSlotA);
   fixture.AddCompleteAmdGpu(1, kSlotB);
-  for (int pid = 1; pid < 40; ++pid) fixture.AddProcess(pid);
+  // Few enough other processes for the first query to examine them all.
+  for (int pid = 1; pid < 10; ++pid) fixture.AddProcess(pid);
   fixture.AddDrmClient(100, 7, SysfsFixture::AmdgpuFdinfo(kSlotA, 1, Times(1000, 10, 500, 50)));
   fixture.AddDrmClient(200, 9, SysfsFixture::AmdgpuFdinfo(kSlotA, 2, Times(0, 0, 0, 0)),
                        "/dev/dri/card0");

@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/SysfsFixture.h"
+#include "toolkit/DriFolderFixture.h"
 #include "toolkit/DrmClientScanner.h"
 
 namespace {
 
 constexpr const char* kSlot = "0000:03:00.0";
+
+// One getdents64 call of an examination lists up to a 4096-byte buffer of fd
+// entries (at least 24 bytes each, 5 units when fresh) before the budget is
+// looked at again.
+constexpr int64_t kMostOverrun = 4 + 5 * (4096 / 24);
 
 class DrmClientScannerTest : public ::testing::Test {
  protected:
@@ -24,12 +32,31 @@ class DrmClientScannerTest : public ::testing::Test {
     scanner.ReadClients(kSlot, [&](const DrmClientScanner::ClientReading& reading) {
       read.emplace_back(reading.pid, reading.openedSinceEarlierRefresh);
     });
+    std::sort(read.begin(), read.end());
     return read;
   }
   std::string Fdinfo(uint64_t id) const { return SysfsFixture::AmdgpuFdinfo(kSlot, id, {}); }
+  // A program opens the device and holds it as fd `fd`.
+  void OpenGpu(int pid, int fd, uint64_t id) {
+    fixture.AddDrmClient(pid, fd, Fdinfo(id));
+    dri.OpenDevice();
+  }
+  void Refresh(int64_t afterMs = 2000) {
+    now += afterMs;
+    scanner.Refresh();
+  }
+  // Files that are no DRM device: only their links are looked at.
+  void HoldFiles(int pid, int from, int to) {
+    std::string folder = fixture.ProcRoot() + "/" + std::to_string(pid) + "/fd/";
+    for (int fd = from; fd < to; ++fd) {
+      std::filesystem::create_symlink("anon_inode:[eventfd]", folder + std::to_string(fd));
+    }
+  }
 
   SysfsFixture fixture;
-  DrmClientScanner scanner{fixture.ProcRoot()};
+  DriFolderFixture dri{fixture.Root()};
+  int64_t now = 0;
+  DrmClientScanner scanner{fixture.ProcRoot(), dri.Path(), [this] { return now; }};
 };
 
 }  // namespace
@@ -40,6 +67,7 @@ TEST_F(DrmClientScannerTest, FindsClientsAndForgetsThemWhenTheyEnd) {
   fixture.AddDrmClient(7, 5, Fdinfo(2), "/dev/dri/card0");
   fixture.AddDrmClient(12, 4, Fdinfo(3));
   scanner.Refresh();
+  EXPECT_TRUE(scanner.Watching());
   EXPECT_EQ(scanner.KnownClientFiles().size(), 3u);
   EXPECT_EQ(Read().size(), 3u);
 
@@ -48,7 +76,7 @@ TEST_F(DrmClientScannerTest, FindsClientsAndForgetsThemWhenTheyEnd) {
   EXPECT_FALSE(Knows(7, 5));
 
   fixture.RemoveProcess(12);
-  scanner.Refresh();  // listing notices an ended process
+  EXPECT_EQ(Read().size(), 1u);  // and an ended process
   EXPECT_FALSE(Knows(12, 4));
   EXPECT_TRUE(Knows(7, 4));
 
@@ -58,56 +86,117 @@ TEST_F(DrmClientScannerTest, FindsClientsAndForgetsThemWhenTheyEnd) {
   EXPECT_TRUE(scanner.KnownClientFiles().empty());
 }
 
-TEST_F(DrmClientScannerTest, ADeviceOpenedLateByALongRunningProcessIsFoundInTurn) {
-  const int processes = 100;
-  for (int pid = 1; pid <= processes; ++pid) fixture.AddProcess(pid);
-  for (int refresh = 0; refresh < DrmClientScanner::kYoungRefreshes; ++refresh) scanner.Refresh();
-  fixture.AddDrmClient(50, 9, Fdinfo(1));
-  fixture.AddDrmClient(3, 9, Fdinfo(2));
-  // Every known process is examined within processes / slice refreshes.
-  size_t rounds =
-      (processes + DrmClientScanner::kRotatingSlice - 1) / DrmClientScanner::kRotatingSlice;
-  for (size_t refresh = 0; refresh < rounds; ++refresh) scanner.Refresh();
-  EXPECT_TRUE(Knows(50, 9));
-  EXPECT_TRUE(Knows(3, 9));
-  // Found late, so not known to be recent: their time counts from now on.
-  for (const auto& [pid, recent] : Read()) EXPECT_FALSE(recent) << pid;
-
-  // And a client closed without anyone reading it is dropped in turn as well.
-  fixture.CloseFd(50, 9);
-  for (size_t refresh = 0; refresh < rounds; ++refresh) scanner.Refresh();
-  EXPECT_FALSE(Knows(50, 9));
-}
-
 TEST_F(DrmClientScannerTest, AProcessStartedSinceTheLastRefreshIsRecent) {
   fixture.AddDrmClient(10, 4, Fdinfo(1));
   scanner.Refresh();  // the first listing: nothing is known to be recent
-  fixture.AddDrmClient(11, 4, Fdinfo(2));
-  scanner.Refresh();
-  auto read = Read();
-  std::sort(read.begin(), read.end());
-  EXPECT_EQ(read, (std::vector<std::pair<int, bool>>{{10, false}, {11, true}}));
+  OpenGpu(11, 4, 2);
+  Refresh();
+  EXPECT_EQ(Read(), (std::vector<std::pair<int, bool>>{{10, false}, {11, true}}));
   EXPECT_EQ(Read(), (std::vector<std::pair<int, bool>>{{10, false}, {11, false}}));
 
   // A young process that opens the device a little later is found but not recent.
   fixture.AddProcess(12);
-  scanner.Refresh();
-  fixture.AddDrmClient(12, 4, Fdinfo(3));
-  scanner.Refresh();
+  dri.OpenDevice();  // someone else's open: the young process is looked at
+  Refresh();
+  OpenGpu(12, 4, 3);
+  Refresh();
   EXPECT_TRUE(Knows(12, 4));
   for (const auto& [pid, recent] : Read()) EXPECT_FALSE(recent) << pid;
 }
 
-TEST_F(DrmClientScannerTest, TheFirstRefreshOfABusySystemIsSpreadOverAFew) {
-  const int processes = static_cast<int>(DrmClientScanner::kNewPerRefresh) + 40;
-  for (int pid = 1; pid <= processes; ++pid) fixture.AddProcess(pid);
-  fixture.AddDrmClient(1, 5, Fdinfo(1));
-  fixture.AddDrmClient(processes, 5, Fdinfo(2));
+TEST_F(DrmClientScannerTest, WhileNothingOpensTheDeviceNothingIsListedOrExamined) {
+  for (int pid = 1; pid <= 50; ++pid) fixture.AddProcess(pid);
+  fixture.AddDrmClient(30, 4, Fdinfo(1));
+  scanner.Refresh();  // lists, and examines everything once
+  EXPECT_GT(scanner.LastRefreshWork().linksRead, 100);
+  Refresh();
+  EXPECT_TRUE(Knows(30, 4));
+  for (int refresh = 0; refresh < 30; ++refresh) {
+    Refresh();
+    EXPECT_EQ(scanner.LastRefreshWork().Cost(), 0) << refresh;
+  }
+  // An open of the device folder listed (Mesa does that) is no device opened.
+  ::close(::open(dri.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Refresh();
+  EXPECT_EQ(scanner.LastRefreshWork().Cost(), 0);
+  dri.OpenDevice();
+  Refresh();
+  EXPECT_GT(scanner.LastRefreshWork().Cost(), 0);
+}
+
+TEST_F(DrmClientScannerTest, AnExaminationOutOfBudgetGoesOnAtTheNextRefresh) {
+  // One process whose fd table takes several budgets, with two clients:
+  // one near the start of its table and one at the end.
+  fixture.AddProcess(100);
+  HoldFiles(100, 3, 3000);
+  fixture.AddDrmClient(100, 10, Fdinfo(1));  // replaces an fd held above
+  fixture.AddDrmClient(100, 3000, Fdinfo(2));
   scanner.Refresh();
-  EXPECT_TRUE(Knows(1, 5));
-  EXPECT_FALSE(Knows(processes, 5));  // examined at the next refresh
-  scanner.Refresh();
-  EXPECT_TRUE(Knows(processes, 5));
+  EXPECT_LE(scanner.LastRefreshWork().Cost(), DrmClientScanner::kBudget + kMostOverrun);
+  EXPECT_TRUE(scanner.KnownClientFiles().empty());
+
+  // Meanwhile the process closes the client the examination has passed and
+  // opens another.
+  fixture.CloseFd(100, 10);
+  fixture.AddDrmClient(100, 20, Fdinfo(3));
+  int refreshes = 1;
+  while (!Knows(100, 3000) && refreshes < 20) {
+    Refresh();
+    EXPECT_LE(scanner.LastRefreshWork().Cost(), DrmClientScanner::kBudget + kMostOverrun);
+    ++refreshes;
+  }
+  EXPECT_GT(refreshes, 2);
+  EXPECT_FALSE(Knows(100, 10));  // the closed one is not taken for a client
+  // Whether the new one came before the place reached or after, the open is
+  // seen: the client is looked at again and the new file found.
+  dri.OpenDevice();
+  while (!Knows(100, 20) && refreshes < 40) {
+    Refresh();
+    ++refreshes;
+  }
+  EXPECT_EQ(Read(), (std::vector<std::pair<int, bool>>{{100, false}, {100, false}}));
+}
+
+TEST_F(DrmClientScannerTest, EveryRefreshKeepsItsBudgetWithManyFilesAndNewProcesses) {
+  // Five processes holding 1000 files each, and at every refresh 20 new
+  // processes with 30 files each, more than two thirds of a budget, each
+  // going after 5 refreshes.
+  for (int pid = 1; pid <= 5; ++pid) {
+    fixture.AddProcess(pid);
+    HoldFiles(pid, 3, 1000);
+  }
+  fixture.AddDrmClient(5, 1000, Fdinfo(1));
+  int nextPid = 1000;
+  for (int refresh = 0; refresh < 30; ++refresh) {
+    for (int i = 0; i < 20; ++i, ++nextPid) {
+      fixture.AddProcess(nextPid);
+      HoldFiles(nextPid, 3, 30);
+      if (nextPid - 100 >= 1000) fixture.RemoveProcess(nextPid - 100);
+    }
+    dri.OpenDevice();  // as often as can be: every refresh lists and looks
+    Refresh(500);
+    EXPECT_LE(scanner.LastRefreshWork().Cost(), DrmClientScanner::kBudget + kMostOverrun)
+        << refresh;
+  }
+  // The new processes have not held up the examination of the first listing's.
+  EXPECT_TRUE(Knows(5, 1000));
+}
+
+TEST_F(DrmClientScannerTest, TheRotationGoesRoundPastTheLargestPid) {
+  DrmClientScanner unwatched(fixture.ProcRoot(), dri.Absent(), [this] { return now; });
+  fixture.AddProcess(5);
+  fixture.AddProcess(INT_MAX);
+  unwatched.Refresh();
+  EXPECT_FALSE(unwatched.Watching());
+  fixture.AddDrmClient(5, 7, Fdinfo(1));
+  fixture.AddDrmClient(INT_MAX, 7, Fdinfo(2));
+  for (int refresh = 0; refresh < 30; ++refresh) {
+    now += 2000;
+    unwatched.Refresh();
+  }
+  auto files = unwatched.KnownClientFiles();
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::pair<int, int>>{{5, 7}, {INT_MAX, 7}}));
 }
 
 TEST_F(DrmClientScannerTest, ClientsOfOtherDevicesAreNotRead) {
@@ -124,7 +213,8 @@ TEST_F(DrmClientScannerTest, ClientsOfOtherDevicesAreNotRead) {
 }
 
 TEST_F(DrmClientScannerTest, AMissingProcFolderFindsNothing) {
-  DrmClientScanner nowhere("/nonexistent/proc");
+  DrmClientScanner nowhere("/nonexistent/proc", dri.Path(), [] { return 0; });
+  nowhere.Refresh();
   nowhere.Refresh();
   EXPECT_TRUE(nowhere.KnownClientFiles().empty());
 }
