@@ -27,7 +27,9 @@ std::string TemporaryName(const std::string& target) {
   if (getrandom(random, sizeof random, 0) != sizeof random) {
     for (unsigned char& byte : random) byte = static_cast<unsigned char>(std::rand());
   }
-  std::string name = "." + target.substr(0, kLongestNameKept) + ".";
+  std::string name = ".";
+  name.append(target, 0, kLongestNameKept);
+  name += '.';
   for (unsigned char byte : random) name += kLetters[byte % (sizeof kLetters - 1)];
   return name;
 }
