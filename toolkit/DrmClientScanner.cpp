@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,7 +53,11 @@ void DrmClientScanner::Refresh() {
     listingOwed_ = !ListProcesses();
     if (!listingOwed_) {
       // The processes of the first listing are examined once each anyway.
-      if (listedBefore_) rotationOwed_ = processes_.size();
+      if (listedBefore_) {
+        rotationOwed_ = processes_.size();
+        // Only an open seen makes the census worth its cost.
+        if (Watching()) censusOwed_ = processes_.size();
+      }
       MergeListing();
       MarkDue();
       listedBefore_ = true;
@@ -67,7 +72,11 @@ void DrmClientScanner::Refresh() {
     rotationCredit_ = 0;
   }
   lastRefreshMs_ = now;
-  RunPrompt(kBudget * 2 / 3);
+  // Prompt looks and the census share two thirds of the budget, the census
+  // sure of a twelfth; the rotation is sure of the last third.
+  RunPrompt(kBudget * 7 / 12);
+  RunCensus(kBudget * 2 / 3);
+  RunPrompt(kBudget * 2 / 3);  // the processes the census found changed among them
   RunRotation();
   RunPrompt(kBudget);
 }
@@ -207,6 +216,38 @@ void DrmClientScanner::RunRotation() {
   }
 }
 
+// Counts the open files of the processes in pid order, from where the census
+// stopped, and makes those whose number changed since their examination due
+// for a prompt look. Processes looked at anyway (due, young, clients, never
+// examined) and those whose number the kernel does not give are passed over.
+void DrmClientScanner::RunCensus(int64_t limit) {
+  while (censusOwed_ > 0 && !Spent(limit) && !processes_.empty()) {
+    --censusOwed_;
+    auto next = std::lower_bound(processes_.begin(), processes_.end(), censusNext_,
+                                 [](const Process& p, int64_t pid) { return p.pid < pid; });
+    Process& process = next == processes_.end() ? processes_.front() : *next;
+    censusNext_ = int64_t{process.pid} + 1;
+    if (!process.examined || process.fileCount < 0 || process.due || process.client ||
+        Young(process) || Busy(process.pid)) {
+      continue;
+    }
+    int64_t count = FileCount(process.pid);
+    if (count >= 0 && count != process.fileCount) {
+      process.due = true;
+      dueList_.push_back(process.pid);
+    }
+  }
+}
+
+int64_t DrmClientScanner::FileCount(int pid) {
+  char path[PATH_MAX];
+  std::snprintf(path, sizeof path, "%s/%d/fd", procRoot_.c_str(), pid);
+  ++work_.foldersCounted;
+  struct stat status;
+  if (::stat(path, &status) != 0 || status.st_size <= 0) return -1;
+  return status.st_size;
+}
+
 // The next process in pid order, from where the rotation stopped, that is
 // neither due for a prompt look nor young nor a client: one never examined at
 // once, another as the round's pace allows.
@@ -234,12 +275,22 @@ void DrmClientScanner::Start(Examination& examination, const Process& process) {
   examination = Examination();
   examination.pid = process.pid;
   examination.fresh = !process.examined;
+  examination.startedAt = refreshes_;
   char path[PATH_MAX];
   std::snprintf(path, sizeof path, "%s/%d/fd", procRoot_.c_str(), process.pid);
   ++work_.foldersOpened;
   examination.folder.Reset(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   // Ended meanwhile, or not ours to look into.
-  if (!examination.folder.IsOpen()) examination.failed = examination.listingDone = true;
+  if (!examination.folder.IsOpen()) {
+    examination.failed = examination.listingDone = true;
+    return;
+  }
+  // Taken before the listing: a file opened meanwhile makes the next census
+  // look again, never miss it.
+  struct stat status;
+  if (::fstat(examination.folder.Get(), &status) == 0 && status.st_size > 0) {
+    examination.fileCount = status.st_size;
+  }
 }
 
 // Looks at the fds listed and lists more until the folder ends or `limit` is
@@ -285,6 +336,7 @@ DrmClientScanner::Outcome DrmClientScanner::Continue(Examination& examination, i
 }
 
 void DrmClientScanner::Finish(Examination& examination) {
+  const bool spreadByRotation = &examination == &rotation_ && examination.startedAt != refreshes_;
   Examination done = std::move(examination);
   examination = Examination();
   Process* process = FindProcess(done.pid);
@@ -299,7 +351,16 @@ void DrmClientScanner::Finish(Examination& examination) {
   bool recent =
       !process->examined && process->listedNewAt > 0 && refreshes_ - process->listedNewAt <= 1;
   process->examined = true;
+  process->fileCount = done.fileCount;
   int pid = done.pid;
+  // Files opened or closed while the rotation's examination went on over
+  // refreshes may lie behind the place it had reached: one prompt look more,
+  // which a process that opens and closes files all the time does not turn
+  // into a loop.
+  if (spreadByRotation && done.fileCount >= 0 && FileCount(pid) != done.fileCount) {
+    process->due = true;
+    dueList_.push_back(pid);
+  }
   const std::vector<int>& driFds = done.driFds;
   std::erase_if(clientFiles_, [&](const ClientFile& file) {
     return file.pid == pid && std::find(driFds.begin(), driFds.end(), file.fd) == driFds.end();

@@ -46,6 +46,14 @@
 //   whose looks the budget did not reach) is taken as soon as the rotation
 //   reaches it, whatever the pace. Prompt looks take up to two thirds of a
 //   budget before the rotation has its turn, so neither starves the other.
+// - Census. Where the kernel gives a process's number of open files as the
+//   size of its fd folder (Linux 6.2 on), one stat per process tells which
+//   ones opened or closed files since their last examination. After an open
+//   the census goes through all processes at once, as the budget allows, and
+//   a process whose number changed is due for a prompt look: a long-running
+//   program that opens the GPU late is found within a few refreshes, however
+//   many files the others hold and however long the interval. The rotation
+//   stays for what a number cannot show (a file opened as another closed).
 // - The fdinfo of the known client files is read on every query of their GPU
 //   (ReadClients), which notices a closed file at once.
 class DrmClientScanner {
@@ -69,9 +77,10 @@ class DrmClientScanner {
     int64_t freshEntriesListed = 0;  // of those, entries listed the first time
     int64_t foldersOpened = 0;
     int64_t fdinfoRead = 0;
+    int64_t foldersCounted = 0;  // stat of an fd folder for its number of files
     int64_t Cost() const {
       return 4 * linksRead + 4 * foldersListed + entriesListed + 4 * freshEntriesListed +
-             8 * foldersOpened + 12 * fdinfoRead;
+             8 * foldersOpened + 12 * fdinfoRead + 2 * foldersCounted;
     }
   };
   static constexpr int64_t kBudget = 2400;
@@ -113,6 +122,7 @@ class DrmClientScanner {
     bool examined = false;
     bool due = false;  // a prompt look is due
     bool client = false;
+    int64_t fileCount = -1;  // its fd folder's size at its last examination; -1: unknown
   };
   struct ClientFile {
     int pid;
@@ -127,8 +137,10 @@ class DrmClientScanner {
     std::vector<int> listed;  // fds returned by the last getdents64 call
     size_t next = 0;          // the first of them not yet looked at
     bool listingDone = false;
-    bool failed = false;  // the fd folder could not be opened or listed
-    bool fresh = false;   // the process's first examination
+    bool failed = false;     // the fd folder could not be opened or listed
+    bool fresh = false;      // the process's first examination
+    int64_t fileCount = -1;  // the fd folder's size when it was opened; -1: unknown
+    uint64_t startedAt = 0;  // the refresh that opened it
     std::vector<int> driFds;
     bool Active() const { return pid >= 0; }
   };
@@ -141,6 +153,10 @@ class DrmClientScanner {
   bool Young(const Process& process) const;
   void RunPrompt(int64_t limit);
   void RunRotation();
+  void RunCensus(int64_t limit);
+  // The size of the process's fd folder, the number of its open files where
+  // the kernel gives it; -1 when it gives none or the process is gone.
+  int64_t FileCount(int pid);
   Process* FindProcess(int pid);
   Process* NextPrompt();
   Process* NextInRotation();
@@ -177,4 +193,6 @@ class DrmClientScanner {
   double rotationCredit_ = 0;
   int64_t lastRefreshMs_ = 0;
   int64_t rotationNext_ = 0;  // the rotation goes on at the first pid not below
+  size_t censusOwed_ = 0;     // processes left to count after the last open
+  int64_t censusNext_ = 0;    // the census goes on at the first pid not below
 };

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
+
 #include <climits>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/EnvironmentOverride.h"
 #include "support/SysfsFixture.h"
 #include "toolkit/DriFolderFixture.h"
 #include "toolkit/DrmClientScanner.h"
@@ -22,6 +26,10 @@ constexpr int64_t kMostOverrun = 4 + 5 * (4096 / 24);
 
 class DrmClientScannerTest : public ::testing::Test {
  protected:
+  DrmClientScannerTest() = default;
+  // The fixture tree made in the folder given.
+  explicit DrmClientScannerTest(const char* folder) : tmpdir(std::in_place, "TMPDIR", folder) {}
+
   bool Knows(int pid, int fd) const {
     auto files = scanner.KnownClientFiles();
     return std::find(files.begin(), files.end(), std::pair{pid, fd}) != files.end();
@@ -53,10 +61,23 @@ class DrmClientScannerTest : public ::testing::Test {
     }
   }
 
+  std::optional<EnvironmentOverride> tmpdir;
   SysfsFixture fixture;
   DriFolderFixture dri{fixture.Root()};
   int64_t now = 0;
   DrmClientScanner scanner{fixture.ProcRoot(), dri.Path(), [this] { return now; }};
+};
+
+// On tmpfs a folder's size follows what it holds, as a /proc fd folder's
+// size gives the number of open files (Linux 6.2 on); on a disk it does not,
+// as /proc's did before.
+class DrmClientCensusTest : public DrmClientScannerTest {
+ protected:
+  DrmClientCensusTest() : DrmClientScannerTest("/dev/shm") {}
+  int64_t FolderSize(const std::string& path) const {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 ? status.st_size : -1;
+  }
 };
 
 }  // namespace
@@ -180,6 +201,47 @@ TEST_F(DrmClientScannerTest, EveryRefreshKeepsItsBudgetWithManyFilesAndNewProces
   }
   // The new processes have not held up the examination of the first listing's.
   EXPECT_TRUE(Knows(5, 1000));
+}
+
+TEST_F(DrmClientCensusTest, ALongRunningProgramThatOpensTheDeviceLateIsFoundInAFewRefreshes) {
+  // Twenty processes holding 400 files each: a round over all of them takes
+  // far more than a minute's budgets at a 10 s interval.
+  for (int pid = 1; pid <= 20; ++pid) {
+    fixture.AddProcess(pid);
+    HoldFiles(pid, 3, 400);
+  }
+  const std::string folder = fixture.ProcRoot() + "/20/fd";
+  const int64_t before = FolderSize(folder);
+  HoldFiles(20, 400, 401);
+  ASSERT_NE(FolderSize(folder), before) << "/dev/shm is no tmpfs here";
+  for (int refresh = 0; refresh < 40; ++refresh) Refresh(10000);  // all examined once
+  for (int late : {19, 2}) {  // behind where the rotation stands, then ahead of it
+    OpenGpu(late, 400, static_cast<uint64_t>(late));
+    int refreshes = 0;
+    while (!Knows(late, 400) && refreshes < 12) {
+      Refresh(10000);
+      EXPECT_LE(scanner.LastRefreshWork().Cost(), DrmClientScanner::kBudget + kMostOverrun);
+      ++refreshes;
+    }
+    EXPECT_LE(refreshes, 6) << "pid " << late << ": not within a minute";
+  }
+}
+
+TEST_F(DrmClientCensusTest,
+       AProgramThatOpensAndClosesFilesAllTheTimeCostsNothingWhileNoDeviceOpens) {
+  for (int pid = 1; pid <= 10; ++pid) {
+    fixture.AddProcess(pid);
+    HoldFiles(pid, 3, 400);
+  }
+  int next = 400;
+  for (int refresh = 0; refresh < 30; ++refresh) {
+    HoldFiles(5, next, next + 1);  // a server taking connections
+    ++next;
+    Refresh(500);
+    if (refresh >= 25) {
+      EXPECT_EQ(scanner.LastRefreshWork().Cost(), 0) << refresh;
+    }
+  }
 }
 
 TEST_F(DrmClientScannerTest, TheRotationGoesRoundPastTheLargestPid) {
