@@ -24,7 +24,7 @@
 #include <string_view>
 
 #include "display/TerminalRescue.h"
-#include "display/WriteAll.h"
+#include "framework/WriteAll.h"
 
 namespace {
 

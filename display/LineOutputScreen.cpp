@@ -53,7 +53,6 @@ void LineOutputScreen::Failed(int error) {
     RuntimeRequestQuit(0);
     return;
   }
-  std::fprintf(stderr, "Cannot write to standard output: %s\n", std::strerror(error));
-  std::fflush(stderr);
+  RuntimeReportProblem(std::string("Cannot write to standard output: ") + std::strerror(error));
   RuntimeRequestQuit(1);
 }

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "display/WriteAll.h"
+#include "framework/WriteAll.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "framework/IOException.h"
+#include "framework/WriteAll.h"
 
 namespace {
 
@@ -136,23 +137,8 @@ int TextOutputStream::Finish() noexcept {
 
 void TextOutputStream::WriteLine(const std::string& text) {
   if (!file_.IsOpen()) throw IOException("Writing \"" + path_ + "\" failed before");
-  if (!WriteAll(text + Delimiter)) Fail(errno);
+  if (!WriteAll(file_.Get(), text + Delimiter)) Fail(errno);
   if (fdatasync(file_.Get()) != 0) Fail(errno);
-}
-
-bool TextOutputStream::WriteAll(const std::string& data) {
-  std::size_t written = 0;
-  while (written < data.size()) {
-    const ssize_t count = write(file_.Get(), data.data() + written, data.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return false;
-    if (count == 0) {
-      errno = EIO;  // a regular file that takes nothing would loop forever
-      return false;
-    }
-    written += static_cast<std::size_t>(count);
-  }
-  return true;
 }
 
 void TextOutputStream::Discard() noexcept {

@@ -57,7 +57,6 @@ class TextOutputStream : public Object {
 
  private:
   bool InPlace() const { return temporaryName_.empty(); }
-  bool WriteAll(const std::string& data);
   // Puts the new file in place; the error number when that failed, else 0.
   int Finish() noexcept;
   void Discard() noexcept;

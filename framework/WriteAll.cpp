@@ -1,4 +1,4 @@
-#include "display/WriteAll.h"
+#include "framework/WriteAll.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,10 @@
 bool WriteAll(int fd, const char* bytes, size_t size) {
   while (size > 0) {
     const ssize_t written = write(fd, bytes, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return false;
+    if (written == 0) {
+      errno = EIO;  // a file that takes nothing would have us loop forever
       return false;
     }
     bytes += written;
