@@ -192,29 +192,26 @@ DrmClientScanner::Process* DrmClientScanner::NextPrompt() {
   return nullptr;
 }
 
-void DrmClientScanner::RunPrompt(int64_t limit) {
+// Goes on with the examination under way, and starts the next ones that
+// `next` gives, until none is left or `limit` is spent.
+void DrmClientScanner::Run(Examination& examination, Process* (DrmClientScanner::*next)(),
+                           int64_t limit) {
   while (!Spent(limit)) {
-    if (!prompt_.Active()) {
-      Process* next = NextPrompt();
-      if (!next) return;
-      Start(prompt_, *next);
+    if (!examination.Active()) {
+      Process* process = (this->*next)();
+      if (!process) return;
+      Start(examination, *process);
     }
-    if (Continue(prompt_, limit) == Outcome::OutOfBudget) return;
-    Finish(prompt_);
+    if (Continue(examination, limit) == Outcome::OutOfBudget) return;
+    Finish(examination);
   }
 }
 
-void DrmClientScanner::RunRotation() {
-  while (!Spent(kBudget)) {
-    if (!rotation_.Active()) {
-      Process* next = NextInRotation();
-      if (!next) return;
-      Start(rotation_, *next);
-    }
-    if (Continue(rotation_, kBudget) == Outcome::OutOfBudget) return;
-    Finish(rotation_);
-  }
+void DrmClientScanner::RunPrompt(int64_t limit) {
+  Run(prompt_, &DrmClientScanner::NextPrompt, limit);
 }
+
+void DrmClientScanner::RunRotation() { Run(rotation_, &DrmClientScanner::NextInRotation, kBudget); }
 
 // Counts the open files of the processes in pid order, from where the census
 // stopped, and makes those whose number changed since their examination due

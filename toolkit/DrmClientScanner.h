@@ -151,6 +151,7 @@ class DrmClientScanner {
   void MergeListing();
   void MarkDue();
   bool Young(const Process& process) const;
+  void Run(Examination& examination, Process* (DrmClientScanner::*next)(), int64_t limit);
   void RunPrompt(int64_t limit);
   void RunRotation();
   void RunCensus(int64_t limit);
