@@ -77,19 +77,15 @@ stop_piped() {
 
 # --- run 1: CPU time, peak RSS, context switches ---
 start_piped /usr/bin/time -v -o "$WORK/time"
-line0=$(lines)
-ns0=$(cpu_ns "$PROGRAM")
-ticks0=$(cpu_ticks "$PROGRAM")
-vol0=$(switches "$PROGRAM" voluntary_ctxt_switches)
-invol0=$(switches "$PROGRAM" nonvoluntary_ctxt_switches)
-t0=$(now_ns)
+# Lines written, CPU time (ns and clock ticks), context switches and the time.
+snapshot() {
+  echo "$(lines) $(cpu_ns "$PROGRAM") $(cpu_ticks "$PROGRAM")" \
+    "$(switches "$PROGRAM" voluntary_ctxt_switches)" \
+    "$(switches "$PROGRAM" nonvoluntary_ctxt_switches) $(now_ns)"
+}
+read -r line0 ns0 ticks0 vol0 invol0 t0 < <(snapshot)
 sleep "$span"
-line1=$(lines)
-ns1=$(cpu_ns "$PROGRAM")
-ticks1=$(cpu_ticks "$PROGRAM")
-vol1=$(switches "$PROGRAM" voluntary_ctxt_switches)
-invol1=$(switches "$PROGRAM" nonvoluntary_ctxt_switches)
-t1=$(now_ns)
+read -r line1 ns1 ticks1 vol1 invol1 t1 < <(snapshot)
 threads=$(ls "/proc/$PROGRAM/task" | wc -l)
 stop_piped
 grep -qF "$TITLE" "$WORK/out" || fail "the lines are not the fixture's title: $(head -n 1 "$WORK/out")"
