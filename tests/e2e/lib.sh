@@ -113,6 +113,21 @@ wait_until() {
 
 pref_holds() { [ -f "$PREF" ] && [ "$(cat "$PREF")" = "$1" ]; }
 
+# Starts the program under tmux with the interval 3000 saved, opens its menu
+# to show it, then takes the file away: only a save on the way out brings it
+# back, which expect_interval_saved checks.
+start_with_saved_interval() {
+  echo "Settings=3000" >"$PREF"
+  tmux_start
+  wait_for_screen "$TITLE"
+  keys Enter
+  wait_for_screen "3000 mS"
+  rm "$PREF"
+}
+expect_interval_saved() {
+  pref_holds "Settings=3000" || fail "preferences file holds '$(cat "$PREF" 2>/dev/null)'"
+}
+
 # --- the program in a terminal, under tmux ---
 
 # Starts the program in a 100 by 30 terminal. The pane's shell records the

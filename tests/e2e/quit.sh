@@ -7,18 +7,11 @@ source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 
 write_amd_gpu
-echo "Settings=3000" >"$PREF"
-tmux_start
-wait_for_screen "$TITLE"
-keys Enter
-wait_for_screen "3000 mS"
-
-# Gone from the disk: only the save on the way out brings it back.
-rm "$PREF"
+start_with_saved_interval
 keys -H 1c  # Ctrl-\, as the terminal sends it
 status=$(wait_for_exit)
 [ "$status" = 0 ] || fail "exit status $status after Ctrl-\\"
-pref_holds "Settings=3000" || fail "preferences file holds '$(cat "$PREF" 2>/dev/null)'"
+expect_interval_saved
 expect_terminal_restored
 
 # Waits, without sleeping, until the process is the program and catches the
@@ -50,6 +43,6 @@ signal_once_caught TERM "$program" || fail "the program never caught SIGTERM"
 status=0
 wait "$program" || status=$?
 [ "$status" = 0 ] || fail "exit status $status after an early SIGTERM"
-pref_holds "Settings=3000" || fail "preferences file holds '$(cat "$PREF" 2>/dev/null)'"
+expect_interval_saved
 [ ! -s "$WORK/err" ] || fail "standard error: $(cat "$WORK/err")"
 echo "PASS"
